@@ -1,0 +1,75 @@
+// The boundary between a host game client and the Ravelmoor module.
+//
+// A host loads the module, calls GetMiniGameClient and drives the returned
+// client from its one thread; every texture, draw, sound and text goes back
+// through the IMiniGameHost it hands to Initialize. The order and types of the
+// virtual functions below are fixed: a host compiled separately relies on the
+// layout. Only ever append to this file.
+#ifndef RAVELMOOR_MINIGAME_H
+#define RAVELMOOR_MINIGAME_H
+
+#include <cstdint>
+#include <string>
+
+// A texture handle handed out by the host; -1 is none.
+using TextureId = std::int32_t;
+
+// Services the host offers the module. Positions 0, 3, 5 to 9 and 14 exist in
+// the table but are never called by the module.
+class IMiniGameHost {
+public:
+    virtual void Reserved0() = 0;                                             // 0
+    virtual int LoadTexture(const std::string& path, int mode, float frameWidth, float frameHeight, float originX,
+                            float originY, float left, float top, float right, float bottom, int columns,
+                            int rows) = 0;                                    // 1
+    virtual bool GetFrameSize(int texture, float& width, float& height) = 0; // 2
+    virtual void Reserved3() = 0;                                             // 3
+    virtual void DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
+                            float scaleY, float u0, float v0, float u1, float v1) = 0; // 4
+    virtual void Reserved5() = 0;                                                       // 5
+    virtual void Reserved6() = 0;                                                       // 6
+    virtual void Reserved7() = 0;                                                       // 7
+    virtual void Reserved8() = 0;                                                       // 8
+    virtual void Reserved9() = 0;                                                       // 9
+    virtual void SetClip(int left, int top, int right, int bottom) = 0;                 // 10
+    virtual void DrawText(const std::string& key, float x, float y, float width, float height, int format,
+                          std::uint32_t colour) = 0;                          // 11
+    virtual void PlaySound(const std::string& path, float volume) = 0;       // 12
+    virtual void PlayMusic(const std::string& path, float volume) = 0;       // 13
+    virtual void Reserved14() = 0;                                            // 14
+    virtual void StopSound(const std::string& path) = 0;                     // 15
+    virtual void EndGame(int score) = 0;                                      // 16
+
+protected:
+    // The module never deletes the host.
+    ~IMiniGameHost() = default;
+};
+
+// The game as the host sees it.
+class IMiniGameClient {
+public:
+    virtual ~IMiniGameClient() = default;                                                                  // 0
+    virtual bool Initialize(IMiniGameHost* host, std::uintptr_t reserved1, std::uintptr_t reserved2) = 0; // 1
+    virtual bool HandleMouse(std::uint32_t message, std::uintptr_t reserved, std::int32_t x, std::int32_t y) = 0; // 2
+    virtual bool HandleKey(std::uint32_t message, std::uint32_t key) = 0;                                 // 3
+    virtual bool Update(double elapsed) = 0;                                                               // 4
+    virtual bool RenderFrame() = 0;                                                                        // 5
+    virtual bool QueryFlag() = 0;                                                                          // 6
+};
+
+extern "C" {
+// The module's single client, the same object on every call.
+IMiniGameClient* GetMiniGameClient();
+// Makes every later seeding of the game's random generator use `seed` instead
+// of the clock, for reproducible runs and replays.
+void SetMiniGameSeed(std::uint32_t seed);
+}
+
+// Names of the two exports, for hosts that look them up with dlsym.
+#define RAVELMOOR_GET_CLIENT_SYMBOL "GetMiniGameClient"
+#define RAVELMOOR_SET_SEED_SYMBOL "SetMiniGameSeed"
+
+using GetMiniGameClientFn = IMiniGameClient* (*)();
+using SetMiniGameSeedFn = void (*)(std::uint32_t);
+
+#endif

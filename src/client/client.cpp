@@ -1,0 +1,209 @@
+// The client object the host drives, the scrambled score store, the game
+// mode and the order of work in each frame, and the host-access helpers.
+//
+// [SECTION] Client object
+// [SECTION] Score store
+// [SECTION] Frame dispatch
+// [SECTION] Host access
+#include <cstdint>
+#include <limits>
+
+#include "client/client.h"
+#include "hero/hero.h"
+#include "levels/levels.h"
+#include "ui/ui.h"
+
+namespace {
+const std::string kGameOverSound = "Media/Game_Over.mp3";
+constexpr float kVolume = 1000.0f;
+
+// [SECTION] Client object -----------------------------------------------------------
+// The one client. A host that calls before Initialize, or initialises with no
+// host, gets true from every slot and nothing happens.
+class MiniGameTest final : public IMiniGameClient {
+public:
+    constexpr MiniGameTest() = default;
+    ~MiniGameTest() override = default;
+
+    bool Initialize(IMiniGameHost* h, std::uintptr_t, std::uintptr_t) override {
+        if (h != nullptr) {
+            InitializeGame(h);
+        }
+        return true;
+    }
+    bool HandleMouse(std::uint32_t message, std::uintptr_t, std::int32_t x, std::int32_t y) override {
+        if (host != nullptr) {
+            ::HandleMouse(message, x, y);
+        }
+        return true;
+    }
+    bool HandleKey(std::uint32_t message, std::uint32_t key) override {
+        if (host != nullptr) {
+            ::HandleKey(message, key);
+        }
+        return true;
+    }
+    bool Update(double elapsed) override {
+        if (host != nullptr) {
+            UpdateHero(elapsed);
+        }
+        return true;
+    }
+    bool RenderFrame() override {
+        if (host != nullptr) {
+            RenderFrameSteps();
+        }
+        return true;
+    }
+    bool QueryFlag() override { return true; }
+
+    std::uint32_t scoreWord = 0;     // the score, scrambled
+    IMiniGameHost* host = nullptr; // null until Initialize
+};
+
+MiniGameTest g_client;
+
+// [SECTION] Score store -----------------------------------------------------------------
+// Byte i of the word holds byte kOrder[i] of the score, XORed with the mask.
+constexpr int kOrder[4] = {2, 0, 3, 1};
+constexpr std::uint32_t kMask = 0xA7;
+
+std::uint32_t Scramble(std::uint32_t v) {
+    std::uint32_t word = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t byte = ((v >> (8 * kOrder[i])) & 0xFFu) ^ kMask;
+        word |= byte << (8 * i);
+    }
+    return word;
+}
+
+std::uint32_t Unscramble(std::uint32_t word) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t byte = ((word >> (8 * i)) & 0xFFu) ^ kMask;
+        v |= byte << (8 * kOrder[i]);
+    }
+    return v;
+}
+} // namespace
+
+IMiniGameClient* TheClient() { return &g_client; }
+
+void ResetClientState() {
+    g_client.host = nullptr;
+    g_client.scoreWord = Scramble(0);
+}
+
+void InitializeHostPointer(IMiniGameHost* host) { g_client.host = host; }
+
+bool IsInitialized() { return g_client.host != nullptr; }
+
+std::int32_t GetScore() { return static_cast<std::int32_t>(Unscramble(g_client.scoreWord)); }
+void SetScore(std::int32_t value) { g_client.scoreWord = Scramble(static_cast<std::uint32_t>(value)); }
+std::uint32_t ScoreWord() { return g_client.scoreWord; }
+
+// [SECTION] Frame dispatch -----------------------------------------------------------------
+void EnterGameOver() {
+    GameWorld& w = World();
+    if (w.GameMode == kGameOver) {
+        return;
+    }
+    w.GameOverCountdown = 2.0;
+    HostStopSound(*w.musicPath);
+    HostPlaySound(kGameOverSound);
+    w.GameMode = kGameOver;
+}
+
+namespace {
+// The shown score closes on the real one: 60 and 15 at a time while the gap is
+// wider than that (strictly), then one point every tenth of a second.
+void CountUpScore() {
+    GameWorld& w = World();
+    // 64-bit so that no score a host could force makes the gaps overflow.
+    const std::int64_t s = GetScore();
+    const std::int64_t shown = w.DisplayedScore;
+    if (shown < s - 60) {
+        w.DisplayedScore += 60;
+    } else if (shown < s - 15) {
+        w.DisplayedScore += 15;
+    } else if (shown < s) {
+        w.CountUpClock += static_cast<float>(w.FrameElapsed);
+        if (w.CountUpClock > 0.1) {
+            w.CountUpClock -= 0.1;
+            if (w.CountUpClock >= 0.1) {
+                w.CountUpClock = 0;
+            }
+            w.DisplayedScore += 1;
+        }
+    }
+}
+} // namespace
+
+void RenderFrameSteps() {
+    GameWorld& w = World();
+    if (w.GameMode == kGameOver) {
+        w.GameOverCountdown -= static_cast<float>(w.FrameElapsed);
+        if (w.GameOverCountdown <= 0) {
+            HostEndGame(GetScore());
+        }
+    }
+    CountUpScore();
+    RunWorldFrame();
+    DrawHud();
+    UpdateButtons();
+    DrawPointer();
+}
+
+// [SECTION] Host access ------------------------------------------------------------------------
+IMiniGameHost* Host() { return g_client.host; }
+
+void HostDrawSprite(TextureId texture, float x, float y, std::int32_t frame, std::uint32_t colour, float scaleX,
+                    float scaleY) {
+    if (g_client.host != nullptr) {
+        g_client.host->DrawSprite(texture, x, y, frame, 0.0f, colour, scaleX, scaleY, 0.0f, 0.0f, 1.0f, 1.0f);
+    }
+}
+
+void HostSetClip(int left, int top, int right, int bottom) {
+    if (g_client.host != nullptr) {
+        g_client.host->SetClip(left, top, right, bottom);
+    }
+}
+
+void HostDrawText(const std::string& key, float x, float y, float width, float height, int format,
+                  std::uint32_t colour) {
+    if (g_client.host != nullptr) {
+        g_client.host->DrawText(key, x, y, width, height, format, colour);
+    }
+}
+
+void HostPlaySound(const std::string& path) {
+    if (g_client.host != nullptr) {
+        g_client.host->PlaySound(path, kVolume);
+    }
+}
+
+void HostPlayMusic(const std::string& path) {
+    if (g_client.host != nullptr) {
+        g_client.host->PlayMusic(path, kVolume);
+    }
+}
+
+void HostStopSound(const std::string& path) {
+    if (g_client.host != nullptr) {
+        g_client.host->StopSound(path);
+    }
+}
+
+void HostEndGame(int score) {
+    if (g_client.host != nullptr) {
+        g_client.host->EndGame(score);
+    }
+}
+
+bool HostGetFrameSize(TextureId texture, float& width, float& height) {
+    if (g_client.host == nullptr) {
+        return false;
+    }
+    return g_client.host->GetFrameSize(texture, width, height);
+}

@@ -1,0 +1,119 @@
+// The one game record of the module, its load defaults, and the kind of
+// each texture.
+#include <cmath>
+
+#include "client/client.h"
+
+namespace {
+const std::string kMusicPath = "Media\\Music_01.mp3";
+GameWorld g_world;
+
+// Which catalogue rows give an actor its kind; every rule switches on these.
+struct KindRow {
+    TextureRow row;
+    Kind kind;
+};
+constexpr KindRow kKinds[] = {
+    {kTexTobrin, Kind::Hero},
+    {kTexMalvek, Kind::Boss},
+    {kTexGhoul, Kind::Ghoul},
+    {kTexFireElf, Kind::FireElf},
+    {kTexGobbler, Kind::Gobbler},
+    {kTexGobblerShieldLow, Kind::GobblerShieldLow},
+    {kTexGobblerShieldHigh, Kind::GobblerShieldHigh},
+    {kTexGobblerPirate, Kind::GobblerPirate},
+    {kTexSnake, Kind::Snake},
+    {kTexBloodbat, Kind::Bloodbat},
+    {kTexBarrel, Kind::Barrel},
+    {kTexSkeleton, Kind::Skeleton},
+    {kTexNoseGoblin, Kind::NoseGoblin},
+    {kTexNoseGoblinShaman, Kind::NoseGoblinShaman},
+    {kTexIsolene, Kind::Isolene},
+    {kTexStalactite, Kind::Stalactite},
+    {kTexHit, Kind::HitSpark},
+    {kTexCritterDie, Kind::CritterSplat},
+};
+
+} // namespace
+
+void ResetClientState(); // client.cpp
+void ClearFixedSeed();   // random.cpp
+
+GameWorld& World() { return g_world; }
+
+void ApplyModuleLoadDefaults() {
+    GameWorld& w = g_world;
+    w = GameWorld{};
+    for (TextureId& t : w.textures) {
+        t = -1;
+    }
+    w.musicPath = &kMusicPath;
+    w.ExitButton = ScreenButton{false, -1, 0.0f, 0.0f, false};
+    w.MousePointer = MousePointerState{-1, 0.0f, 0.0f};
+    for (Actor* a : {&w.hero, &w.opponent, &w.hitSpark, &w.critterSplat, &w.Isolene, &w.bossFigure,
+                     &w.stalactites[0], &w.stalactites[1], &w.stalactites[2]}) {
+        ResetActor(*a, -1);
+    }
+    for (RemainsSlot& r : w.remains) {
+        r.texture = -1;
+    }
+    w.level = 1;
+    ResetClientState();
+    ClearFixedSeed();
+    SeedRandomFromClock();
+}
+
+namespace {
+// Module load: the record is zero-filled by the loader, then given its defaults.
+struct ModuleLoad {
+    ModuleLoad() { ApplyModuleLoadDefaults(); }
+} g_moduleLoad;
+} // namespace
+
+Kind KindOf(TextureId texture) {
+    if (texture == -1) {
+        return Kind::None;
+    }
+    const GameWorld& w = g_world;
+    for (const KindRow& k : kKinds) {
+        if (w.textures[k.row] == texture) {
+            return k.kind;
+        }
+    }
+    return Kind::Other;
+}
+
+bool IsGobblerFamily(Kind k) {
+    return k == Kind::Gobbler || k == Kind::GobblerShieldLow || k == Kind::GobblerShieldHigh ||
+           k == Kind::GobblerPirate;
+}
+
+bool IsShieldedGobbler(Kind k) { return k == Kind::GobblerShieldLow || k == Kind::GobblerShieldHigh; }
+
+namespace {
+std::uint32_t OpacityWord(std::int64_t opacity) {
+    if (opacity < 0) {
+        opacity = 0;
+    } else if (opacity > 255) {
+        opacity = 255;
+    }
+    return (static_cast<std::uint32_t>(opacity) << 24) | 0x00FFFFFFu;
+}
+} // namespace
+
+std::uint32_t WhiteWithOpacity(float alpha) {
+    const float product = alpha * 255.0f;
+    // A value outside 0..1 (a faulty host clock) draws clamped, never undefined.
+    if (!(product > 0.0f)) {
+        return OpacityWord(0);
+    }
+    return OpacityWord(product >= 255.0f ? 255 : static_cast<std::int64_t>(product));
+}
+
+std::uint32_t WhiteWithOpacity(double alpha) {
+    const double product = alpha * 255.0;
+    if (!(product > 0.0)) {
+        return OpacityWord(0);
+    }
+    return OpacityWord(product >= 255.0 ? 255 : static_cast<std::int64_t>(product));
+}

@@ -1,0 +1,5 @@
+// The behaviour step.
+#include "client/client.h"
+#include "opponents/opponents.h"
+
+void StepActor(Actor&) {}

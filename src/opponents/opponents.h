@@ -1,0 +1,50 @@
+// Opponents and combat: the roster and per-kind set-up, the behaviour step,
+// blow resolution, thrown weapons and the five fading remains slots.
+#pragma once
+
+#include <cstdint>
+
+#include "ravelmoor/minigame.h"
+
+struct Actor;
+
+constexpr int kRemainsSlots = 5;
+
+struct RemainsSlot {
+    TextureId texture; // -1 = free
+    std::int32_t frame;
+    float x, y; // world x, screen y
+    float alpha;
+    float driftSpeed; // leftward, a bloodbat's body only
+    float dropSpeed;  // downward, a bloodbat's body only
+    std::uint8_t fastFade;
+    std::uint8_t rises;
+};
+
+// [SECTION] Roster and spawning
+bool SpawnOpponent();
+TextureId TextureForRosterCode(std::int32_t code);
+void SetThinkDelayRange(double min, double max);
+void RerollThinkDelay(Actor& a);
+void SetHitFrame(std::int32_t slot, Actor& a, std::int32_t hitFrame, std::int32_t mask);
+// Defines the boss's seven sequences (the fighting boss and the waiting figure).
+void DefineBossSequences(Actor& a);
+
+// [SECTION] Behaviour
+void StepActor(Actor& a);
+
+// [SECTION] Combat
+std::int32_t ResolveHit(std::int32_t height, Actor& target, bool crushing);
+void FinishOpponent();
+void ShowCritterSplat(bool atHero);
+void SetUpHitSpark();
+
+// [SECTION] Thrown weapons and remains
+void ClearRemains();
+void AddRemains(float x, float y, TextureId texture, std::int32_t frame, bool fastFade, bool rises);
+void FadeRemains();
+void DrawRemains();
+void DrawFallingRemains();
+void DrawProjectile();
+// The weapon's flight and strike test: step 5 of the behaviour step.
+void FlyProjectile(Actor& a);

@@ -1,0 +1,39 @@
+// Screen furniture over the world: the exit button and the mouse, the HUD
+// (title, score line, label, hearts) and the pointer drawn last of all.
+#pragma once
+
+#include <cstdint>
+
+#include "ravelmoor/minigame.h"
+
+struct ScreenButton {
+    bool visible;
+    TextureId texture;
+    float x, y; // screen position of the texture's origin
+    bool highlightOnHover;
+};
+
+struct MousePointerState {
+    TextureId texture;
+    float x, y; // screen pixels
+};
+
+struct PointerPosition {
+    float x, y;
+};
+
+constexpr std::uint32_t kMessageMouseMove = 512;
+constexpr std::uint32_t kMessageLeftPress = 513;
+constexpr std::uint32_t kMessageLeftRelease = 514;
+constexpr std::uint32_t kMessageRightPress = 516;
+constexpr std::uint32_t kMessageRightRelease = 517;
+
+// [SECTION] Button and mouse
+bool ButtonContains(const ScreenButton& button, float px, float py);
+void DrawButton(const ScreenButton& button);
+void UpdateButtons();
+bool HandleMouse(std::uint32_t message, std::int32_t x, std::int32_t y);
+
+// [SECTION] HUD and pointer
+void DrawHud();
+void DrawPointer();
