@@ -6,8 +6,8 @@
 #include <cstdio>
 
 namespace {
-const char* const kOpNames[] = {"LoadTexture", "GetFrameSize", "DrawSprite", "SetClip",  "DrawText", "PlaySound",
-                                "PlayMusic",   "StopSound",    "EndGame",    "Reserved"};
+const char* const kOpNames[] = {"LoadTexture", "GetFrameSize", "DrawSprite", "SetClip", "DrawText",
+                                "PlaySound",   "PlayMusic",    "StopSound",  "EndGame", "Reserved"};
 
 // Whole-image textures have no known size here; this stands in for it.
 constexpr float kWholeImageSize = 32.0f;
@@ -19,7 +19,8 @@ std::string Format(const char* fmt, ...) {
     va_start(args, fmt);
     const int n = std::vsnprintf(buf, sizeof buf, fmt, args);
     va_end(args);
-    return std::string(buf, n < 0 ? 0 : (n >= static_cast<int>(sizeof buf) ? sizeof buf - 1 : static_cast<std::size_t>(n)));
+    return std::string(buf,
+                       n < 0 ? 0 : (n >= static_cast<int>(sizeof buf) ? sizeof buf - 1 : static_cast<std::size_t>(n)));
 }
 
 std::string JsonString(const std::string& s) {
@@ -53,8 +54,8 @@ std::string DescribeCall(const HostCall& c) {
     switch (c.op) {
     case HostOp::LoadTexture:
         return Format("LoadTexture(\"%s\", mode %d, frame %gx%g, origin %g,%g, region %g,%g,%g,%g, grid %dx%d) -> %d",
-                      c.text.c_str(), c.mode, c.width, c.height, c.originX, c.originY, c.left, c.top, c.right,
-                      c.bottom, c.columns, c.rows, c.texture);
+                      c.text.c_str(), c.mode, c.width, c.height, c.originX, c.originY, c.left, c.top, c.right, c.bottom,
+                      c.columns, c.rows, c.texture);
     case HostOp::GetFrameSize:
         return Format("GetFrameSize(%d) -> %s %gx%g", c.texture, c.result ? "true" : "false", c.width, c.height);
     case HostOp::DrawSprite:
@@ -102,15 +103,14 @@ std::string CallToJson(const HostCall& c) {
     case HostOp::DrawSprite:
         return op + Format(",\"texture\":%d,\"x\":%.9g,\"y\":%.9g,\"frame\":%d,\"angle\":%.9g,\"colour\":%u,"
                            "\"sx\":%.9g,\"sy\":%.9g,\"u0\":%.9g,\"v0\":%.9g,\"u1\":%.9g,\"v1\":%.9g}",
-                           c.texture, c.x, c.y, c.frame, c.angle, c.colour, c.scaleX, c.scaleY, c.u0, c.v0, c.u1,
-                           c.v1);
+                           c.texture, c.x, c.y, c.frame, c.angle, c.colour, c.scaleX, c.scaleY, c.u0, c.v0, c.u1, c.v1);
     case HostOp::SetClip:
         return op + Format(",\"left\":%d,\"top\":%d,\"right\":%d,\"bottom\":%d}", c.clip[0], c.clip[1], c.clip[2],
                            c.clip[3]);
     case HostOp::DrawText:
         return op + ",\"key\":" + JsonString(c.text) +
-               Format(",\"x\":%.9g,\"y\":%.9g,\"w\":%.9g,\"h\":%.9g,\"format\":%d,\"colour\":%u}", c.x, c.y,
-                      c.width, c.height, c.format, c.colour);
+               Format(",\"x\":%.9g,\"y\":%.9g,\"w\":%.9g,\"h\":%.9g,\"format\":%d,\"colour\":%u}", c.x, c.y, c.width,
+                      c.height, c.format, c.colour);
     case HostOp::PlaySound:
     case HostOp::PlayMusic:
         return op + ",\"path\":" + JsonString(c.text) + Format(",\"volume\":%.9g}", c.volume);
@@ -177,8 +177,7 @@ void RecordingHost::reserved(int position) {
 }
 
 int RecordingHost::LoadTexture(const std::string& path, int mode, float frameWidth, float frameHeight, float originX,
-                               float originY, float left, float top, float right, float bottom, int columns,
-                               int rows) {
+                               float originY, float left, float top, float right, float bottom, int columns, int rows) {
     ++counts_[static_cast<int>(HostOp::LoadTexture)];
     textures_.push_back(TextureInfo{path, frameWidth, frameHeight, originX, originY, columns, rows});
     const int id = static_cast<int>(textures_.size());

@@ -38,9 +38,9 @@ struct HostCall {
     int format = 0;
     int columns = 0, rows = 0;
     int score = 0;
-    int reserved = 0;      // position of a reserved slot
-    bool result = false;   // GetFrameSize's answer
-    float x = 0, y = 0;    // sprite position, text box corner
+    int reserved = 0;            // position of a reserved slot
+    bool result = false;         // GetFrameSize's answer
+    float x = 0, y = 0;          // sprite position, text box corner
     float width = 0, height = 0; // text box, frame size asked or answered
     float originX = 0, originY = 0;
     float left = 0, top = 0, right = 0, bottom = 0; // region fractions
@@ -85,8 +85,7 @@ public:
 
     void Reserved0() override { reserved(0); }
     int LoadTexture(const std::string& path, int mode, float frameWidth, float frameHeight, float originX,
-                    float originY, float left, float top, float right, float bottom, int columns,
-                    int rows) override;
+                    float originY, float left, float top, float right, float bottom, int columns, int rows) override;
     bool GetFrameSize(int texture, float& width, float& height) override;
     void Reserved3() override { reserved(3); }
     void DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,

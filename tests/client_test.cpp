@@ -40,11 +40,11 @@ TEST_F(GameTest, CountUpGapsAreStrict) {
         std::int32_t shown, score, expected;
     };
     const Case cases[] = {
-        {0, 60, 15},   // a gap of exactly 60 narrows by 15
-        {0, 61, 60},   // wider than 60 narrows by 60
-        {0, 15, 1},    // a gap of exactly 15 goes by single points (0.1 as a float is just over 0.1)
-        {0, 16, 15},   //
-        {50, 40, 50},  // never goes down
+        {0, 60, 15},  // a gap of exactly 60 narrows by 15
+        {0, 61, 60},  // wider than 60 narrows by 60
+        {0, 15, 1},   // a gap of exactly 15 goes by single points (0.1 as a float is just over 0.1)
+        {0, 16, 15},  //
+        {50, 40, 50}, // never goes down
         {-100, 30, -40},
     };
     for (const Case& c : cases) {

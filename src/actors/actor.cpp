@@ -42,8 +42,12 @@ bool CurrentSequenceIs(const Actor& a, const char* name) {
 namespace {
 // A barrel's further copies: a near gap of 55 to 80 px or a far one of 175 to
 // 250 px; two near gaps never follow each other.
-int NearGap() { return Random() % 26 + 55; }
-int FarGap() { return Random() % 76 + 175; }
+int NearGap() {
+    return Random() % 26 + 55;
+}
+int FarGap() {
+    return Random() % 76 + 175;
+}
 
 void DrawBarrelCopies(Actor& a) {
     a.copyCount = Random() % 3;
@@ -167,12 +171,18 @@ struct KindSound {
 
 // Played when a kind starts "Die".
 const KindSound kDeathSounds[] = {
-    {Kind::Hero, &kDieTobrin},           {Kind::Boss, &kDieMalvek},
-    {Kind::Ghoul, &kDieGhoul},           {Kind::Gobbler, &kDieGobbler},
-    {Kind::GobblerShieldLow, &kDieGobbler}, {Kind::GobblerShieldHigh, &kDieGobbler},
-    {Kind::GobblerPirate, &kDieGobbler}, {Kind::NoseGoblin, &kDieNoseGoblin},
-    {Kind::NoseGoblinShaman, &kDieShaman}, {Kind::Skeleton, &kDieSkeleton},
-    {Kind::Snake, &kDieSnake},           {Kind::FireElf, &kReceiveHitArcher},
+    {Kind::Hero, &kDieTobrin},
+    {Kind::Boss, &kDieMalvek},
+    {Kind::Ghoul, &kDieGhoul},
+    {Kind::Gobbler, &kDieGobbler},
+    {Kind::GobblerShieldLow, &kDieGobbler},
+    {Kind::GobblerShieldHigh, &kDieGobbler},
+    {Kind::GobblerPirate, &kDieGobbler},
+    {Kind::NoseGoblin, &kDieNoseGoblin},
+    {Kind::NoseGoblinShaman, &kDieShaman},
+    {Kind::Skeleton, &kDieSkeleton},
+    {Kind::Snake, &kDieSnake},
+    {Kind::FireElf, &kReceiveHitArcher},
 };
 
 // Only the hero and the boss sound at the start of an attack; the others

@@ -23,13 +23,13 @@ constexpr int kSequenceSlots = 10;
 constexpr int kSequenceFrames = 11;
 
 struct AnimationSequence {
-    std::int32_t interruptible;          // walking and attacks may replace it
+    std::int32_t interruptible;           // walking and attacks may replace it
     std::int32_t frames[kSequenceFrames]; // ends at the first -1; first -1 = free slot
-    const char* name;                    // held by reference, compared ignoring case
+    const char* name;                     // held by reference, compared ignoring case
     std::int32_t hasHitFrame;
-    std::int32_t hitFrame;   // position whose end lands the blow or throws
-    std::int32_t attackMask; // height of the blow
-    double frameDuration;    // seconds per frame
+    std::int32_t hitFrame;     // position whose end lands the blow or throws
+    std::int32_t attackMask;   // height of the blow
+    double frameDuration;      // seconds per frame
     std::int32_t nextSequence; // slot started when it runs out; -1 none
 };
 
@@ -40,7 +40,7 @@ struct Actor {
     std::int32_t framePosition;
     std::int32_t currentFrame;
     double frameTimer;
-    float x, y; // world x along the level, screen y (395 = ground line)
+    float x, y;                 // world x along the level, screen y (395 = ground line)
     std::int32_t walkDirection; // hero: -1 back, 0 stand, 1 forward
     std::int32_t jumping;
     float jumpBaseY;
@@ -77,8 +77,8 @@ bool DefineSequence(Actor& a, const char* name, double duration, std::int32_t ne
                     std::int32_t f4 = -1, std::int32_t f5 = -1, std::int32_t f6 = -1, std::int32_t f7 = -1,
                     std::int32_t f8 = -1, std::int32_t f9 = -1, std::int32_t f10 = -1);
 // The same with the frames from a list of up to eleven values (-1 padded).
-bool DefineSequenceFrames(Actor& a, const char* name, double duration, std::int32_t next,
-                          std::int32_t interruptible, const std::int32_t (&frames)[kSequenceFrames]);
+bool DefineSequenceFrames(Actor& a, const char* name, double duration, std::int32_t next, std::int32_t interruptible,
+                          const std::int32_t (&frames)[kSequenceFrames]);
 std::int32_t FindSequence(const Actor& a, const char* name);
 std::int32_t PlaySequence(Actor& a, std::int32_t slot);
 std::int32_t PlaySequenceNamed(Actor& a, const char* name);

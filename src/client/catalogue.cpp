@@ -72,8 +72,8 @@ void LoadTextureRow(IMiniGameHost* host, int row) {
     if (path.empty()) {
         path = r.path;
     }
-    World().textures[row] = host->LoadTexture(path, r.mode, r.frameWidth, r.frameHeight, r.originX, r.originY,
-                                              r.left, r.top, r.right, r.bottom, r.columns, r.rows);
+    World().textures[row] = host->LoadTexture(path, r.mode, r.frameWidth, r.frameHeight, r.originX, r.originY, r.left,
+                                              r.top, r.right, r.bottom, r.columns, r.rows);
 }
 
 // [SECTION] Sound aliases ---------------------------------------------------------------------

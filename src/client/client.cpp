@@ -57,7 +57,7 @@ public:
     }
     bool QueryFlag() override { return true; }
 
-    std::uint32_t scoreWord = 0;     // the score, scrambled
+    std::uint32_t scoreWord = 0;   // the score, scrambled
     IMiniGameHost* host = nullptr; // null until Initialize
 };
 
@@ -87,20 +87,32 @@ std::uint32_t Unscramble(std::uint32_t word) {
 }
 } // namespace
 
-IMiniGameClient* TheClient() { return &g_client; }
+IMiniGameClient* TheClient() {
+    return &g_client;
+}
 
 void ResetClientState() {
     g_client.host = nullptr;
     g_client.scoreWord = Scramble(0);
 }
 
-void InitializeHostPointer(IMiniGameHost* host) { g_client.host = host; }
+void InitializeHostPointer(IMiniGameHost* host) {
+    g_client.host = host;
+}
 
-bool IsInitialized() { return g_client.host != nullptr; }
+bool IsInitialized() {
+    return g_client.host != nullptr;
+}
 
-std::int32_t GetScore() { return static_cast<std::int32_t>(Unscramble(g_client.scoreWord)); }
-void SetScore(std::int32_t value) { g_client.scoreWord = Scramble(static_cast<std::uint32_t>(value)); }
-std::uint32_t ScoreWord() { return g_client.scoreWord; }
+std::int32_t GetScore() {
+    return static_cast<std::int32_t>(Unscramble(g_client.scoreWord));
+}
+void SetScore(std::int32_t value) {
+    g_client.scoreWord = Scramble(static_cast<std::uint32_t>(value));
+}
+std::uint32_t ScoreWord() {
+    return g_client.scoreWord;
+}
 
 // [SECTION] Frame dispatch -----------------------------------------------------------------
 void EnterGameOver() {
@@ -155,7 +167,9 @@ void RenderFrameSteps() {
 }
 
 // [SECTION] Host access ------------------------------------------------------------------------
-IMiniGameHost* Host() { return g_client.host; }
+IMiniGameHost* Host() {
+    return g_client.host;
+}
 
 void HostDrawSprite(TextureId texture, float x, float y, std::int32_t frame, std::uint32_t colour, float scaleX,
                     float scaleY) {

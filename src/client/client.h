@@ -106,7 +106,9 @@ enum class Kind {
 };
 
 Kind KindOf(TextureId texture);
-inline Kind KindOf(const Actor& a) { return KindOf(a.textureId); }
+inline Kind KindOf(const Actor& a) {
+    return KindOf(a.textureId);
+}
 bool IsGobblerFamily(Kind k);
 bool IsShieldedGobbler(Kind k);
 
@@ -117,11 +119,11 @@ using SoundAliasMap = std::map<std::string, std::vector<std::string>>;
 
 struct GameWorld {
     // Boundary and screens.
-    std::int32_t GameMode;         // Starting, Playing or GameOver
-    std::int32_t DisplayedScore;   // the score as the HUD shows it
-    double CountUpClock;           // time gathered toward the next single point
-    double GameOverCountdown;      // seconds until the score goes to the host
-    double FrameElapsed;           // the frame step stored by Update, at most 0.1
+    std::int32_t GameMode;       // Starting, Playing or GameOver
+    std::int32_t DisplayedScore; // the score as the HUD shows it
+    double CountUpClock;         // time gathered toward the next single point
+    double GameOverCountdown;    // seconds until the score goes to the host
+    double FrameElapsed;         // the frame step stored by Update, at most 0.1
     TextureId textures[kTextureCount];
     SoundAliasMap SoundAliasTable; // alias -> paths, filled once at start-up
     const std::string* musicPath;  // "Media\Music_01.mp3"
@@ -167,7 +169,9 @@ struct GameWorld {
 
 // [SECTION] Module state and start-up ---------------------------------------------------
 GameWorld& World();
-inline TextureId Texture(TextureRow row) { return World().textures[row]; }
+inline TextureId Texture(TextureRow row) {
+    return World().textures[row];
+}
 
 // Puts the whole module back into its freshly loaded state: the record zeroed
 // with its load defaults, no host, no fixed seed. Runs once at load.
@@ -206,8 +210,8 @@ const std::string& PickSound(const std::string& alias);
 // [SECTION] Host access ------------------------------------------------------------------------
 // Every call into the host goes through these; with no host they do nothing.
 IMiniGameHost* Host();
-void HostDrawSprite(TextureId texture, float x, float y, std::int32_t frame, std::uint32_t colour,
-                    float scaleX = 1.0f, float scaleY = 1.0f);
+void HostDrawSprite(TextureId texture, float x, float y, std::int32_t frame, std::uint32_t colour, float scaleX = 1.0f,
+                    float scaleY = 1.0f);
 void HostSetClip(int left, int top, int right, int bottom);
 void HostDrawText(const std::string& key, float x, float y, float width, float height, int format,
                   std::uint32_t colour);

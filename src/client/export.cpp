@@ -3,6 +3,10 @@
 
 IMiniGameClient* TheClient();
 
-extern "C" __attribute__((visibility("default"))) IMiniGameClient* GetMiniGameClient() { return TheClient(); }
+extern "C" __attribute__((visibility("default"))) IMiniGameClient* GetMiniGameClient() {
+    return TheClient();
+}
 
-extern "C" __attribute__((visibility("default"))) void SetMiniGameSeed(std::uint32_t seed) { FixRandomSeed(seed); }
+extern "C" __attribute__((visibility("default"))) void SetMiniGameSeed(std::uint32_t seed) {
+    FixRandomSeed(seed);
+}

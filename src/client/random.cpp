@@ -20,7 +20,9 @@ int Random() {
     return static_cast<int>((s >> 16) & 0x7FFFu);
 }
 
-void SeedRandom(std::uint32_t seed) { World().randomState = seed; }
+void SeedRandom(std::uint32_t seed) {
+    World().randomState = seed;
+}
 
 void SeedRandomFromClock() {
     SeedRandom(g_seedFixed ? g_fixedSeed : static_cast<std::uint32_t>(std::time(nullptr)));

@@ -39,7 +39,9 @@ constexpr KindRow kKinds[] = {
 void ResetClientState(); // client.cpp
 void ClearFixedSeed();   // random.cpp
 
-GameWorld& World() { return g_world; }
+GameWorld& World() {
+    return g_world;
+}
 
 void ApplyModuleLoadDefaults() {
     GameWorld& w = g_world;
@@ -50,8 +52,8 @@ void ApplyModuleLoadDefaults() {
     w.musicPath = &kMusicPath;
     w.ExitButton = ScreenButton{false, -1, 0.0f, 0.0f, false};
     w.MousePointer = MousePointerState{-1, 0.0f, 0.0f};
-    for (Actor* a : {&w.hero, &w.opponent, &w.hitSpark, &w.critterSplat, &w.Isolene, &w.bossFigure,
-                     &w.stalactites[0], &w.stalactites[1], &w.stalactites[2]}) {
+    for (Actor* a : {&w.hero, &w.opponent, &w.hitSpark, &w.critterSplat, &w.Isolene, &w.bossFigure, &w.stalactites[0],
+                     &w.stalactites[1], &w.stalactites[2]}) {
         ResetActor(*a, -1);
     }
     for (RemainsSlot& r : w.remains) {
@@ -88,7 +90,9 @@ bool IsGobblerFamily(Kind k) {
            k == Kind::GobblerPirate;
 }
 
-bool IsShieldedGobbler(Kind k) { return k == Kind::GobblerShieldLow || k == Kind::GobblerShieldHigh; }
+bool IsShieldedGobbler(Kind k) {
+    return k == Kind::GobblerShieldLow || k == Kind::GobblerShieldHigh;
+}
 
 namespace {
 std::uint32_t OpacityWord(std::int64_t opacity) {

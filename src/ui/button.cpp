@@ -50,8 +50,7 @@ bool HandleMouse(std::uint32_t message, std::int32_t x, std::int32_t y) {
     w.MousePointer.y = static_cast<float>(y);
     if (message == kMessageLeftPress) {
         PlayAreaClick(x, y);
-        if (w.ExitButton.visible &&
-            ButtonContains(w.ExitButton, static_cast<float>(x), static_cast<float>(y))) {
+        if (w.ExitButton.visible && ButtonContains(w.ExitButton, static_cast<float>(x), static_cast<float>(y))) {
             HostEndGame(0);
         }
     } else if (message == kMessageRightPress) {

@@ -23,8 +23,8 @@ struct ScoreLine {
 const std::string& FormatScoreLine(std::int32_t shown) {
     char buf[kScoreLineSize];
     const int n = std::snprintf(buf, sizeof buf, "MinigamesCommon_Ravelmoor_Score|%d", static_cast<int>(shown));
-    const std::size_t len = n < 0 ? 0 : (static_cast<std::size_t>(n) < sizeof buf ? static_cast<std::size_t>(n)
-                                                                                    : sizeof buf - 1);
+    const std::size_t len =
+        n < 0 ? 0 : (static_cast<std::size_t>(n) < sizeof buf ? static_cast<std::size_t>(n) : sizeof buf - 1);
     g_scoreLine.text.assign(buf, len);
     return g_scoreLine.text;
 }
