@@ -73,7 +73,12 @@ public:
     std::function<void(const HostCall&)> listener;
 
     const std::vector<HostCall>& calls() const { return calls_; }
-    void clear() { calls_.clear(); }
+    // Forgets the calls so far and their counts (textures stay loaded).
+    void clear() {
+        calls_.clear();
+        counts_.fill(0);
+        endGameScore_.reset();
+    }
     std::vector<HostCall> callsOf(HostOp op) const;
     std::size_t count(HostOp op) const { return counts_[static_cast<int>(op)]; }
     std::size_t totalCalls() const;
