@@ -3,6 +3,8 @@
 // cave with its stalactites, boss figure and rescue.
 #pragma once
 
+struct Actor;
+
 // [SECTION] Flow
 void StartNewGame();
 void RunWorldFrame();
@@ -17,6 +19,9 @@ void SetUpStalactites();
 void SetUpBossFigure();
 void RunCaveCharacters();
 void RunStalactites();
+// A stalactite whose impact has played out grows back on the stretch of the
+// level in view, short of the cave's end (or of x 4900 before it is marked).
+void RespawnStalactite(Actor& stalactite);
 // The cave's end mark as the hero's walk sets it: caveEndX from the hero's x,
 // Isolene and the boss figure placed there.
 void SetCaveEndMark(float heroX);
