@@ -113,6 +113,9 @@ void SetScore(std::int32_t value) {
 std::uint32_t ScoreWord() {
     return g_client.scoreWord;
 }
+void RestoreScoreWord(std::uint32_t word) {
+    g_client.scoreWord = word;
+}
 
 // [SECTION] Frame dispatch -----------------------------------------------------------------
 void EnterGameOver() {

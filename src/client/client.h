@@ -189,8 +189,9 @@ IMiniGameClient* TheClient();
 // [SECTION] Score, game mode and frame dispatch -------------------------------------------
 std::int32_t GetScore();
 void SetScore(std::int32_t value);
-// The raw scrambled word, for tests of the store.
+// The raw scrambled word, for tests of the store and for snapshots of a game.
 std::uint32_t ScoreWord();
+void RestoreScoreWord(std::uint32_t word);
 void EnterGameOver();
 void RenderFrameSteps();
 
