@@ -62,10 +62,13 @@ constexpr SceneryRow FixedTiles(TextureRow t, float y, int width, int offset) {
 constexpr SceneryRow Picture(TextureRow t, float x, float y, float scaleX) {
     return {Layer::Picture, t, y, 0, Source::Fixed, Slide::Divide, 1.0, x, scaleX};
 }
-// A layer that is not a row of its own: a picture placed by a mark, the drift,
-// or the cave's actors.
-constexpr SceneryRow Step(Layer layer, TextureRow t = kTexBlack, float y = 0.0f) {
+// A picture placed by one of the level's marks.
+constexpr SceneryRow Mark(Layer layer, TextureRow t, float y) {
     return {layer, t, y, 0, Source::Fixed, Slide::Divide, 1.0, 0.0f, 1.0f};
+}
+// A step among the rows that draws no scenery of its own: the drift, or the cave's actors.
+constexpr SceneryRow Step(Layer layer) {
+    return {layer, kTextureCount, 0.0f, 0, Source::Fixed, Slide::Divide, 1.0, 0.0f, 1.0f};
 }
 
 // The slow rates are single-precision constants widened, as the game has
@@ -77,7 +80,7 @@ constexpr double k08 = static_cast<double>(0.8f);
 constexpr double k06 = static_cast<double>(0.6f);
 
 // clang-format off
-// Internal ship: the hold behind, swaying lamps and ropes drifting at 8 px/s.
+// Internal ship: two rows drifting at 8 px/s between the far row and the hold.
 constexpr SceneryRow kShipBack[] = {
     Tiles(kTexBackground03, 90, 192, Source::Camera, k09),
     Step(Layer::Drift),
@@ -85,7 +88,7 @@ constexpr SceneryRow kShipBack[] = {
     Tiles(kTexBackground02, 250, 64, Source::DriftingCamera, k062),
     Tiles(kTexBackgroundInternalShip, 76, 256, Source::Camera, 1.0),
 };
-// Island: still sky, the island, four bands of sea drifting at 60 px/s, the shore.
+// Island: a still far row, the island, four rows drifting at 60 px/s, the shore.
 constexpr SceneryRow kIslandBack[] = {
     FixedTiles(kTexBackground03, 76, 192, 256),
     Picture(kTexIsland01, 565, 130, 1.2f),
@@ -96,7 +99,7 @@ constexpr SceneryRow kIslandBack[] = {
     Tiles(kTexBackground02, 320, 64, Source::DriftingCamera, k27),
     Tiles(kTexBackground01, 265, 256, Source::Camera, 1.0),
 };
-// Beach: as the island, with the ship at anchor, the sand, and the cave's mouth at the end.
+// Beach: as the island, with the ship, the sand, and the cave's mouth at the end.
 constexpr SceneryRow kBeachBack[] = {
     FixedTiles(kTexBackground03, 76, 192, 256),
     Picture(kTexShip01, 400, 50, 1.0f),
@@ -106,12 +109,12 @@ constexpr SceneryRow kBeachBack[] = {
     Tiles(kTexBackground02, 285, 64, Source::DriftingCamera, 3.5),
     Tiles(kTexBackground02, 320, 64, Source::DriftingCamera, k27),
     Tiles(kTexBackgroundBeach, 265, 256, Source::Camera, 1.0),
-    Step(Layer::CaveMouth, kTexSkullCaveEntrance, 0),
+    Mark(Layer::CaveMouth, kTexSkullCaveEntrance, 0),
 };
 // Skull cave: the walls, the far wall once the end is marked, then its people.
 constexpr SceneryRow kCaveBack[] = {
     Tiles(kTexBackground06, 76, 256, Source::CameraFromStart, 1.0),
-    Step(Layer::CaveEnd, kTexBackground07, 76),
+    Mark(Layer::CaveEnd, kTexBackground07, 76),
     Step(Layer::Characters),
 };
 
