@@ -38,6 +38,10 @@ std::int32_t ResolveHit(std::int32_t height, Actor& target, bool crushing);
 void FinishOpponent();
 void ShowCritterSplat(bool atHero);
 void SetUpHitSpark();
+// Adds points to the score; the sum stops at the largest score there is.
+void AddPoints(std::int32_t points);
+// The critter splat, set up afresh and started at (x, y).
+void PlayCritterSplatAt(float x, float y);
 
 // [SECTION] Thrown weapons and remains
 void ClearRemains();
