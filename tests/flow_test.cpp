@@ -68,6 +68,15 @@ void Row(std::vector<std::string>& out, const char* name, int y, int firstX, int
     }
 }
 
+// One line per call, so that a failing comparison shows the lines that differ.
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        out += line + "\n";
+    }
+    return out;
+}
+
 std::vector<std::string> Only(const std::vector<std::string>& trace, const std::string& prefix) {
     std::vector<std::string> out;
     for (const std::string& line : trace) {
@@ -159,6 +168,7 @@ TEST_F(FlowTest, ANewGameResetsPlayAndStartsTheMusicButTouchesNoLevel) {
 TEST_F(FlowTest, AFrameOnTheShipDrawsSceneryActorsForegroundAndTheScreenFrameInOrder) {
     FarOpponent();
     SetPosition(w.opponent, 600.0f, 395.0f);
+    w.opponent.projectileX = -400.0f; // no weapon in flight
     w.FrameElapsed = 0.0;
     RunFrame();
 
@@ -174,7 +184,7 @@ TEST_F(FlowTest, AFrameOnTheShipDrawsSceneryActorsForegroundAndTheScreenFrameInO
     expected.push_back("KV_Background_Scroll_Ravelmoor 0,0");
     expected.push_back("clip 96,70,706,527");
     expected.push_back("clip 0,0,800,600"); // no fade runs: no black sprite
-    EXPECT_EQ(Trace(host), expected);
+    EXPECT_EQ(Joined(Trace(host)), Joined(expected));
 }
 
 TEST_F(FlowTest, ABloodbatPassesInFrontOfTheHeroAnyOtherOpponentBehindHim) {
