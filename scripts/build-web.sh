@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Builds Ravelmoor for the browser: the game library and its glue compiled
+# for wasm32-wasi as a reactor module, and a static folder that any web
+# server can serve (index.html, the .wasm, the JavaScript host, the strings
+# table and whatever art and sound is at hand).
+#
+#   scripts/build-web.sh [OUT_DIR]        default: out/web
+#
+# Environment:
+#   CXX_WASM          the compiler (default clang++-14)
+#   WASI_SYSROOT      the wasi-libc and libc++ sysroot (default /usr, Debian's layout)
+#   RAVELMOOR_MEDIA   a media folder whose .png, .wav and .mp3 files are shipped
+#                     (default: Media in the repository, when it exists)
+#   RAVELMOOR_PLAYER  the native player; when it can --export-art, its sheets are shipped
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+OUT="${1:-$ROOT/out/web}"
+CXX_WASM="${CXX_WASM:-clang++-14}"
+SYSROOT="${WASI_SYSROOT:-/usr}"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+fail() {
+    echo "build-web: $*" >&2
+    exit 1
+}
+
+# ---- The toolchain must be there: say what is missing ----------------------------
+command -v "$CXX_WASM" > /dev/null || fail "$CXX_WASM not found (Debian package clang-14)"
+command -v wasm-ld > /dev/null || command -v wasm-ld-14 > /dev/null || fail "wasm-ld not found (Debian package lld-14)"
+[ -f "$SYSROOT/lib/wasm32-wasi/libc.a" ] || fail "no wasi-libc under $SYSROOT/lib/wasm32-wasi (Debian package wasi-libc)"
+[ -f "$SYSROOT/lib/wasm32-wasi/libc++.a" ] || fail "no libc++ for wasm32 under $SYSROOT/lib/wasm32-wasi (Debian packages libc++-14-dev-wasm32 libc++abi-14-dev-wasm32)"
+[ -f "$SYSROOT/include/wasm32-wasi/c++/v1/string" ] || [ -d "$SYSROOT/include/wasm32-wasi/c++" ] ||
+    fail "no libc++ headers for wasm32 (Debian package libc++-14-dev-wasm32)"
+"$CXX_WASM" --target=wasm32-wasi -print-libgcc-file-name 2> /dev/null | xargs test -f ||
+    fail "no compiler runtime for wasm32 (Debian package libclang-rt-14-dev-wasm32)"
+command -v node > /dev/null || fail "node not found (Debian package nodejs)"
+command -v npm > /dev/null || fail "npm not found"
+
+# ---- Compile: every game source but the native export, plus the glue ---------------
+CXXFLAGS=(--target=wasm32-wasi "--sysroot=$SYSROOT" -std=c++20 -O2 -DNDEBUG -fno-exceptions -fvisibility=hidden
+    -Wall -Wextra -Wpedantic -I "$ROOT/include" -I "$ROOT/src")
+OBJ="$(mktemp -d)"
+trap 'rm -rf "$OBJ"' EXIT
+
+mapfile -t SOURCES < <(cd "$ROOT" && find src -name '*.cpp' ! -name export.cpp | sort)
+[ ${#SOURCES[@]} -gt 0 ] || fail "no game sources under src/"
+SOURCES+=(web/wasm/glue.cpp)
+
+# One compiler per core; any failure fails the build.
+running=0
+failed=0
+for src in "${SOURCES[@]}"; do
+    "$CXX_WASM" "${CXXFLAGS[@]}" -c "$ROOT/$src" -o "$OBJ/$(echo "$src" | tr '/' '_').o" &
+    running=$((running + 1))
+    if [ "$running" -ge "$JOBS" ]; then
+        wait -n || failed=1
+        running=$((running - 1))
+    fi
+done
+while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
+done
+[ "$failed" -eq 0 ] || fail "compiling for wasm32-wasi failed"
+
+mkdir -p "$OUT"
+"$CXX_WASM" --target=wasm32-wasi "--sysroot=$SYSROOT" -mexec-model=reactor -fno-exceptions -O2 \
+    -Wl,--strip-debug "$OBJ"/*.o -o "$OUT/ravelmoor.wasm" || fail "linking ravelmoor.wasm failed"
+
+# ---- The page: host scripts, the WASI shim, the strings table -----------------------
+WEB="$ROOT/web"
+if [ ! -f "$WEB/node_modules/.package-lock.json" ] || [ "$WEB/package-lock.json" -nt "$WEB/node_modules/.package-lock.json" ]; then
+    (cd "$WEB" && npm ci --no-audit --no-fund --loglevel=error) || fail "npm ci in web/ failed"
+fi
+SHIM="$WEB/node_modules/@bjorn3/browser_wasi_shim/dist"
+[ -f "$SHIM/index.js" ] || fail "the WASI shim is missing from web/node_modules"
+
+rm -rf "$OUT/js" "$OUT/vendor" "$OUT/media"
+mkdir -p "$OUT/js" "$OUT/vendor/browser_wasi_shim" "$OUT/media"
+cp "$WEB/index.html" "$WEB/style.css" "$OUT/"
+cp "$WEB"/src/*.js "$OUT/js/"
+cp "$SHIM"/*.js "$OUT/vendor/browser_wasi_shim/"
+if [ -f "$ROOT/data/strings.txt" ]; then
+    cp "$ROOT/data/strings.txt" "$OUT/strings.txt"
+else
+    echo "build-web: no data/strings.txt yet; the page shows text keys as they are" >&2
+    : > "$OUT/strings.txt"
+fi
+
+# ---- Art and sound: exported sheets from the native player, then a media folder ----
+PLAYER="${RAVELMOOR_PLAYER:-}"
+if [ -z "$PLAYER" ]; then
+    for p in "$ROOT/build/release/ravelmoor-play" "$ROOT/build/dev/ravelmoor-play"; do
+        if [ -x "$p" ]; then
+            PLAYER="$p"
+            break
+        fi
+    done
+fi
+if [ -n "$PLAYER" ] && [ -x "$PLAYER" ] && "$PLAYER" --help 2> /dev/null | grep -q -- '--export-art'; then
+    ART="$(mktemp -d)"
+    if "$PLAYER" --export-art "$ART" > /dev/null; then
+        find "$ART" -maxdepth 1 -type f -iname '*.png' -exec cp {} "$OUT/media/" \;
+    else
+        echo "build-web: $PLAYER --export-art failed; the page draws its own stand-ins" >&2
+    fi
+    rm -rf "$ART"
+fi
+MEDIA="${RAVELMOOR_MEDIA:-}"
+if [ -z "$MEDIA" ] && [ -d "$ROOT/Media" ]; then
+    MEDIA="$ROOT/Media"
+fi
+if [ -n "$MEDIA" ]; then
+    [ -d "$MEDIA" ] || fail "media folder $MEDIA is not a folder"
+    find "$MEDIA" -maxdepth 1 -type f \( -iname '*.png' -o -iname '*.wav' -o -iname '*.mp3' \) -exec cp {} "$OUT/media/" \;
+fi
+# Names are matched without regard to case: ship them in lower case.
+for f in "$OUT/media"/*; do
+    [ -e "$f" ] || continue
+    lower="$(dirname "$f")/$(basename "$f" | tr '[:upper:]' '[:lower:]')"
+    [ "$f" = "$lower" ] || mv -f "$f" "$lower"
+done
+# The page asks only for files that are listed, so a missing one costs no request.
+node -e '
+const fs = require("fs");
+const dir = process.argv[1];
+const names = fs.readdirSync(dir).filter((n) => n !== "index.json").sort();
+fs.writeFileSync(dir + "/index.json", JSON.stringify(names, null, 1) + "\n");
+' "$OUT/media"
+
+echo "build-web: wrote $OUT ($(du -k "$OUT/ravelmoor.wasm" | cut -f1) KiB module, $(($(ls "$OUT/media" | wc -l) - 1)) media files)"

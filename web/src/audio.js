@@ -1,0 +1,101 @@
+// Sound and music through Web Audio, for the WAV and MP3 files the page
+// ships; a sound that is not shipped, or cannot be decoded, stays silent.
+// Music loops and there is one music at a time, as in the native player;
+// sounds may overlap. StopSound stops whatever was started under its path.
+// Browsers keep audio suspended until the player first presses a key or
+// clicks: the page calls resume() from those events.
+
+export class SoundBoard {
+  constructor(media, { AudioContextClass = globalThis.AudioContext, fetchFn = globalThis.fetch } = {}) {
+    this.media = media;
+    this.fetch = fetchFn;
+    this.context = AudioContextClass ? new AudioContextClass() : null;
+    this.buffers = new Map(); // url -> Promise<AudioBuffer | null>
+    this.playing = new Map(); // game path -> Set of sources
+    this.music = null; // { path, source }
+  }
+
+  resume() {
+    if (this.context && this.context.state === "suspended") {
+      this.context.resume().catch(() => {});
+    }
+  }
+
+  buffer(url) {
+    if (!this.buffers.has(url)) {
+      const load = this.fetch(url)
+        .then((r) => (r.ok ? r.arrayBuffer() : null))
+        .then((bytes) => (bytes ? this.context.decodeAudioData(bytes) : null))
+        .catch(() => null);
+      this.buffers.set(url, load);
+    }
+    return this.buffers.get(url);
+  }
+
+  // Starts the file at `path`; volume 1000 is full volume.
+  start(path, volume, loop) {
+    const url = this.context ? this.media.find(path) : null;
+    if (url === null) {
+      return null;
+    }
+    const entry = { path, source: null, stopped: false };
+    let set = this.playing.get(path);
+    if (!set) {
+      set = new Set();
+      this.playing.set(path, set);
+    }
+    set.add(entry);
+    this.buffer(url).then((buffer) => {
+      if (!buffer || entry.stopped) {
+        set.delete(entry);
+        return;
+      }
+      const gain = this.context.createGain();
+      gain.gain.value = Math.max(0, Math.min(1, volume / 1000));
+      const source = this.context.createBufferSource();
+      source.buffer = buffer;
+      source.loop = loop;
+      source.connect(gain).connect(this.context.destination);
+      source.onended = () => set.delete(entry);
+      entry.source = source;
+      source.start();
+    });
+    return entry;
+  }
+
+  playSound(path, volume) {
+    this.start(path, volume, false);
+  }
+
+  playMusic(path, volume) {
+    if (this.music) {
+      this.stopEntry(this.music);
+    }
+    this.music = this.start(path, volume, true);
+  }
+
+  stopEntry(entry) {
+    entry.stopped = true;
+    try {
+      entry.source?.stop();
+    } catch {
+      // already ended
+    }
+    this.playing.get(entry.path)?.delete(entry);
+  }
+
+  stopSound(path) {
+    for (const entry of [...(this.playing.get(path) ?? [])]) {
+      this.stopEntry(entry);
+    }
+    if (this.music && this.music.path === path) {
+      this.music = null;
+    }
+  }
+
+  stopAll() {
+    for (const path of [...this.playing.keys()]) {
+      this.stopSound(path);
+    }
+  }
+}

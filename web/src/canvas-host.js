@@ -1,0 +1,264 @@
+// The page's host services: textures on a 2D canvas of 800 x 600 logical
+// pixels, clipping, text from the strings table, sound through a SoundBoard
+// and the end of the game handed to the page.
+//
+// Textures come from PNG files shipped in media/ (preloaded by the page, so
+// LoadTexture can answer at once); a texture with no PNG gets a stand-in
+// sheet drawn here. Frames are cut by the frame grid rules; a sprite is drawn
+// with its origin on (x, y), scaled, with the colour's RGB as a tint and its
+// top byte as opacity. Positions are rounded to whole pixels and drawn
+// without smoothing, as the native player does; text is drawn in its box by
+// the Windows text flags the game passes (0 top left, 5 centred).
+
+import { makeFrameGrid } from "./frame-grid.js";
+import { makeStandIn } from "./standins.js";
+import { mediaName } from "./media.js";
+import { resolveText } from "./strings.js";
+
+export const SCREEN_WIDTH = 800;
+export const SCREEN_HEIGHT = 600;
+
+// DrawText format bits, as the game uses them: 0 top left, 5 centred.
+const FORMAT_CENTRE = 1;
+const FORMAT_RIGHT = 2;
+const FORMAT_MIDDLE = 4;
+const FORMAT_BOTTOM = 8;
+const FORMAT_WRAP = 16;
+const FONT_FAMILY = `"DejaVu Sans", Verdana, sans-serif`;
+
+// The point size for a box: as tall as a centred box allows, up to 24; 18
+// for everything else.
+export function textPointSize(format, boxHeight) {
+  if (format & FORMAT_MIDDLE && Number.isFinite(boxHeight)) {
+    return Math.min(Math.max(Math.trunc(Math.fround(boxHeight * Math.fround(0.7))), 8), 24);
+  }
+  return 18;
+}
+
+// Where a block of w x h pixels goes in the box for the given format.
+export function placeText(format, x, y, boxWidth, boxHeight, w, h) {
+  let px = x;
+  let py = y;
+  if (format & FORMAT_CENTRE) {
+    px = x + (boxWidth - w) / 2;
+  } else if (format & FORMAT_RIGHT) {
+    px = x + boxWidth - w;
+  }
+  if (format & FORMAT_MIDDLE) {
+    py = y + (boxHeight - h) / 2;
+  } else if (format & FORMAT_BOTTOM) {
+    py = y + boxHeight - h;
+  }
+  return { x: Math.floor(px + 0.5), y: Math.floor(py + 0.5) };
+}
+
+// Lines broken at words so that each fits the box's width where it can.
+function wrapLines(ctx, text, width) {
+  const out = [];
+  for (const paragraph of text.split("\n")) {
+    let line = "";
+    for (const word of paragraph.split(" ")) {
+      const tryLine = line === "" ? word : `${line} ${word}`;
+      if (line !== "" && ctx.measureText(tryLine).width > width) {
+        out.push(line);
+        line = word;
+      } else {
+        line = tryLine;
+      }
+    }
+    out.push(line);
+  }
+  return out;
+}
+
+const cssColour = (argb) =>
+  `rgba(${(argb >>> 16) & 255},${(argb >>> 8) & 255},${argb & 255},${((argb >>> 24) & 255) / 255})`;
+
+export class CanvasHost {
+  // context: the 2D context of an 800 x 600 canvas
+  // images: Map from lower-case PNG name under media/ to a decoded image
+  // strings: the parsed strings table; sound: a SoundBoard or null
+  // createCanvas(w, h): an off-screen canvas for stand-ins and tints
+  // onEndGame(score): what follows EndGame
+  constructor({ context, images = new Map(), strings = new Map(), sound = null, createCanvas, onEndGame = () => {} }) {
+    this.ctx = context;
+    this.images = images;
+    this.strings = strings;
+    this.sound = sound;
+    this.createCanvas = createCanvas;
+    this.onEndGame = onEndGame;
+    this.textures = [];
+    this.clip = [0, 0, SCREEN_WIDTH, SCREEN_HEIGHT];
+    this.ctx.imageSmoothingEnabled = false;
+    this.ctx.save();
+    this.stats = { sprites: 0, texts: [], artLoaded: 0, standIns: 0 };
+  }
+
+  // Clears the screen for a new frame; the clip the game set stays in force.
+  beginFrame() {
+    const ctx = this.ctx;
+    ctx.restore();
+    ctx.save();
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = "#000";
+    ctx.fillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    this.applyClip();
+    this.stats.sprites = 0;
+    this.stats.texts = [];
+  }
+
+  applyClip() {
+    const [l, t, r, b] = this.clip;
+    const ctx = this.ctx;
+    ctx.restore();
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(l, t, Math.max(0, r - l), Math.max(0, b - t));
+    ctx.clip();
+    ctx.imageSmoothingEnabled = false;
+  }
+
+  texture(id) {
+    return Number.isInteger(id) && id >= 1 && id <= this.textures.length ? this.textures[id - 1] : null;
+  }
+
+  reserved() {}
+
+  loadTexture(path, mode, frameWidth, frameHeight, originX, originY, left, top, right, bottom, columns, rows) {
+    const request = { frameWidth, frameHeight, originX, originY, left, top, right, bottom, columns, rows };
+    const name = mediaName(path, ".png");
+    let image = name !== null ? this.images.get(name) : undefined;
+    if (image) {
+      this.stats.artLoaded++;
+    } else {
+      image = makeStandIn(this.createCanvas, path, request);
+      this.stats.standIns++;
+    }
+    const grid = makeFrameGrid(request, image.width, image.height);
+    this.textures.push({ path, mode, request, grid, image, tints: new Map() });
+    return this.textures.length;
+  }
+
+  getFrameSize(texture) {
+    const t = this.texture(texture);
+    return t ? { width: t.grid.drawWidth, height: t.grid.drawHeight } : null;
+  }
+
+  // The texture multiplied by an RGB colour, made once per colour.
+  tinted(t, rgb) {
+    let out = t.tints.get(rgb);
+    if (!out) {
+      out = this.createCanvas(t.image.width, t.image.height);
+      const c = out.getContext("2d");
+      c.drawImage(t.image, 0, 0);
+      c.globalCompositeOperation = "multiply";
+      c.fillStyle = `rgb(${(rgb >>> 16) & 255},${(rgb >>> 8) & 255},${rgb & 255})`;
+      c.fillRect(0, 0, out.width, out.height);
+      c.globalCompositeOperation = "destination-in";
+      c.drawImage(t.image, 0, 0);
+      t.tints.set(rgb, out);
+    }
+    return out;
+  }
+
+  drawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1) {
+    const t = this.texture(texture);
+    const src = t ? t.grid.source(frame) : null;
+    const alpha = ((colour >>> 24) & 255) / 255;
+    if (!src || alpha === 0 || scaleX === 0 || scaleY === 0) {
+      return;
+    }
+    const rgb = colour & 0xffffff;
+    const image = rgb === 0xffffff ? t.image : this.tinted(t, rgb);
+    // A part of the frame, as fractions of it (the game always asks for all of it).
+    const fu0 = Math.min(Math.max(u0, 0), 1);
+    const fv0 = Math.min(Math.max(v0, 0), 1);
+    const fu1 = Math.min(Math.max(u1, 0), 1);
+    const fv1 = Math.min(Math.max(v1, 0), 1);
+    if (fu1 <= fu0 || fv1 <= fv0) {
+      return;
+    }
+    const { drawWidth, drawHeight, request } = t.grid;
+    const sx = src.x + fu0 * src.w;
+    const sy = src.y + fv0 * src.h;
+    const sw = (fu1 - fu0) * src.w;
+    const sh = (fv1 - fv0) * src.h;
+    const ctx = this.ctx;
+    ctx.globalAlpha = alpha;
+    const turn = Number.isFinite(angle) ? angle : 0;
+    if (scaleX > 0 && scaleY > 0 && turn === 0) {
+      const x0 = Math.round(x + (fu0 * drawWidth - request.originX) * scaleX);
+      const y0 = Math.round(y + (fv0 * drawHeight - request.originY) * scaleY);
+      const x1 = Math.round(x + (fu1 * drawWidth - request.originX) * scaleX);
+      const y1 = Math.round(y + (fv1 * drawHeight - request.originY) * scaleY);
+      if (x1 > x0 && y1 > y0) {
+        ctx.drawImage(image, sx, sy, sw, sh, x0, y0, x1 - x0, y1 - y0);
+      }
+    } else {
+      // A negative scale mirrors the sprite about its origin; an angle (in
+      // degrees) turns it about the origin.
+      ctx.save();
+      ctx.translate(Math.round(x), Math.round(y));
+      ctx.rotate((turn * Math.PI) / 180);
+      ctx.scale(scaleX, scaleY);
+      ctx.drawImage(
+        image,
+        sx,
+        sy,
+        sw,
+        sh,
+        fu0 * drawWidth - request.originX,
+        fv0 * drawHeight - request.originY,
+        (fu1 - fu0) * drawWidth,
+        (fv1 - fv0) * drawHeight,
+      );
+      ctx.restore();
+    }
+    ctx.globalAlpha = 1;
+    this.stats.sprites++;
+  }
+
+  setClip(left, top, right, bottom) {
+    this.clip = [left, top, right, bottom];
+    this.applyClip();
+  }
+
+  drawText(key, x, y, width, height, format, colour) {
+    const text = resolveText(this.strings, key);
+    this.stats.texts.push(text);
+    const ctx = this.ctx;
+    const size = textPointSize(format, height);
+    // Centred texts (the title) are bold, as in the native player.
+    ctx.font = `${format & FORMAT_CENTRE ? "bold " : ""}${size}px ${FONT_FAMILY}`;
+    const lineHeight = Math.round(size * 1.2);
+    const lines = format & FORMAT_WRAP ? wrapLines(ctx, text, width) : text.split("\n");
+    const blockWidth = Math.max(0, ...lines.map((line) => ctx.measureText(line).width));
+    const at = placeText(format, x, y, width, height, blockWidth, lines.length * lineHeight);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(Math.floor(x), Math.floor(y), Math.ceil(x + width) - Math.floor(x), Math.ceil(y + height) - Math.floor(y));
+    ctx.clip();
+    ctx.fillStyle = cssColour(colour);
+    ctx.textBaseline = "top";
+    ctx.textAlign = format & FORMAT_CENTRE ? "center" : format & FORMAT_RIGHT ? "right" : "left";
+    const lineX = format & FORMAT_CENTRE ? at.x + blockWidth / 2 : format & FORMAT_RIGHT ? at.x + blockWidth : at.x;
+    lines.forEach((line, i) => ctx.fillText(line, Math.round(lineX), at.y + i * lineHeight + Math.round((lineHeight - size) / 2)));
+    ctx.restore();
+  }
+
+  playSound(path, volume) {
+    this.sound?.playSound(path, volume);
+  }
+
+  playMusic(path, volume) {
+    this.sound?.playMusic(path, volume);
+  }
+
+  stopSound(path) {
+    this.sound?.stopSound(path);
+  }
+
+  endGame(score) {
+    this.onEndGame(score);
+  }
+}
