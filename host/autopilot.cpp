@@ -23,7 +23,7 @@ constexpr std::uint32_t kLow = 68;    // D
 constexpr float kHeroScreenX = 180.0f;
 constexpr float kGround = 395.0f;
 // A blow lands about three attack frames after the key: 0.4 s at 60 frames a second.
-constexpr double kBlowDelay = 0.4;
+constexpr double kBlowDelay = 0.37;
 
 std::string Lower(const std::string& s) {
     std::string out = s;
@@ -187,7 +187,7 @@ bool Autopilot::ChooseAttack(const Sprite& o, double closing, std::uint32_t& key
         // Strike so that the blow lands while the bat is 80 to 165 px ahead.
         const double speed = closing > 0 ? closing : 200.0;
         const double at = d - speed * kBlowDelay;
-        if (at < 92.0 || at > 152.0) {
+        if (at < 98.0 || at > 148.0) {
             return false;
         }
         key = o.y >= 380.0f ? kLow : (o.y >= 340.0f ? kMedium : kHigh);
@@ -200,9 +200,13 @@ bool Autopilot::ChooseAttack(const Sprite& o, double closing, std::uint32_t& key
         return false;
     }
     switch (o.role) {
+    case Role::GobblerShieldLow:
+    case Role::GobblerShieldHigh:
+        // Strike at the open side; a shield that swaps during the blow blocks it.
+        key = o.role == Role::GobblerShieldLow ? kHigh : kLow;
+        return true;
     case Role::FireElf:
     case Role::Snake:
-    case Role::GobblerShieldHigh:
         key = kLow;
         return true;
     case Role::GobblerPirate:
@@ -222,28 +226,50 @@ bool Autopilot::MustJump(double dt) const {
     if (heroY_ < kGround - 0.5f) {
         return false; // already in the air
     }
+    // A barrel group strikes with its first barrel until that has reached the
+    // hero, then with its last: only those two need jumping.
+    const Sprite* first = nullptr;
+    const Sprite* last = nullptr;
+    for (const Sprite& s : sprites_) {
+        if (s.role == Role::Barrel) {
+            first = first == nullptr || s.x < first->x ? &s : first;
+            last = last == nullptr || s.x > last->x ? &s : last;
+        }
+    }
+    if (first != nullptr) {
+        const Sprite* target = first->x > kHeroScreenX ? first : last;
+        const float d = target->x - kHeroScreenX;
+        const double v = std::max(Closing(Role::Barrel, d, dt), 120.0);
+        const double t = (d - 88.0) / v;
+        if (t >= 0.1 && t <= 0.25) {
+            return true;
+        }
+    }
+    // A throw wound up in front of the hero: be up when the weapon arrives.
+    if (throwIn_ >= 0.0) {
+        const Sprite* o = NearestOpponent();
+        if (o != nullptr) {
+            const double d = o->x - kHeroScreenX;
+            const double arrival = throwIn_ + (d - 86.0) / 500.0;
+            if (arrival >= 0.2 && arrival <= 0.7) {
+                return true;
+            }
+        }
+    }
     for (const Sprite& s : sprites_) {
         const float d = s.x - kHeroScreenX;
         switch (s.role) {
-        case Role::Barrel: {
-            // Up by the time it is 88 px ahead, and still up while it passes.
-            const double v = std::max(Closing(s.role, d, dt), 120.0);
-            const double t = (d - 88.0) / v;
-            if (t >= 0.1 && t <= 0.25) {
-                return true;
-            }
-            break;
-        }
         case Role::Arrow:
         case Role::Spear:
         case Role::Bottle: {
             if (d < 40.0f || s.x < 0.0f) {
                 break; // passed, or parked out of sight after a strike
             }
+            // Up 25 px (45 for a high spear) from 0.1 (0.2) s into a jump until 0.9 (0.8).
             const double v = std::max(Closing(s.role, d, dt), 200.0);
             const double t = (d - 86.0) / v;
-            const double lead = s.y < 350.0f ? 0.2 : 0.12; // a high spear needs a higher jump
-            if (t >= lead - 0.03 && t <= lead + 0.12) {
+            const bool high = s.y < 350.0f;
+            if (t >= (high ? 0.2 : 0.12) && t <= (high ? 0.6 : 0.7)) {
                 return true;
             }
             break;
@@ -304,6 +330,32 @@ void Autopilot::Decide(double dt, std::vector<KeyEvent>& out) {
         default:
             break;
         }
+    }
+
+    // How long the opponent has looked the same, and whether a thrower has
+    // begun its throw (its attack starts at frame 4; the weapon leaves at the
+    // end of its hit frame).
+    if (const Sprite* o = NearestOpponent()) {
+        framesSinceLookChange_ = o->role == lastOpponentRole_ ? framesSinceLookChange_ + 1 : 0;
+        const bool thrower = o->role == Role::FireElf || o->role == Role::NoseGoblin ||
+                             o->role == Role::NoseGoblinShaman || o->role == Role::Skeleton;
+        const double perFrame = o->role == Role::FireElf ? 0.2 : 0.15;
+        const int hitFrame = o->role == Role::FireElf ? 4 : (o->role == Role::Skeleton ? 6 : 5);
+        if (throwIn_ >= 0.0) {
+            throwIn_ -= lastDt_;
+            if (throwIn_ < -0.2) {
+                throwIn_ = -1.0;
+            }
+        }
+        if (thrower && o->role == lastOpponentRole_ && o->frame != lastOpponentFrame_ && o->frame >= 4 &&
+            o->frame <= hitFrame) {
+            throwIn_ = perFrame * (hitFrame - o->frame + 1);
+        }
+        lastOpponentRole_ = o->role;
+        lastOpponentFrame_ = o->frame;
+    } else {
+        lastOpponentRole_ = Role::None;
+        throwIn_ = -1.0;
     }
 
     if (!holdingRight_) {

@@ -206,7 +206,9 @@ bool RecordingHost::GetFrameSize(int texture, float& width, float& height) {
     ++counts_[static_cast<int>(HostOp::GetFrameSize)];
     const TextureInfo* info = textureInfo(texture);
     bool ok = false;
-    if (info != nullptr) {
+    if (frameSizeSource) {
+        ok = frameSizeSource(texture, width, height);
+    } else if (info != nullptr) {
         ok = true;
         const bool whole = info->frameWidth < 0 || info->frameHeight < 0;
         width = whole ? kWholeImageSize : info->frameWidth;

@@ -71,6 +71,9 @@ public:
     bool keepCalls = true;
     // Called with every call as it arrives, kept or not.
     std::function<void(const HostCall&)> listener;
+    // Where GetFrameSize's answer comes from when set: a drawing host that
+    // knows the real frame sizes. Unset, the sizes LoadTexture was given.
+    std::function<bool(int texture, float& width, float& height)> frameSizeSource;
 
     const std::vector<HostCall>& calls() const { return calls_; }
     // Forgets the calls so far and their counts (textures stay loaded).

@@ -1,0 +1,35 @@
+// Keyboard keys to the Windows virtual-key codes the game reads. By default
+// letters and digits send their capitals' codes and the arrows, space and
+// a few more keys their own; a keys file adds or replaces mappings, one
+// "KEY = GAMEKEY" a line: KEY is an SDL key name ("Left", "J", "Keypad 4"),
+// GAMEKEY is Left, Right, Up, Down, Space, Enter, a letter, a digit, a code
+// in decimal, or "none" to send nothing. # starts a comment line.
+#pragma once
+
+#include <SDL_keycode.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The game's key codes.
+constexpr int kVkSpace = 32, kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
+// The host's key messages.
+constexpr unsigned kKeyDown = 256, kKeyUp = 257;
+
+// The code a game key name stands for, or -1 for "none"; false if unknown.
+bool GameKeyCode(const std::string& name, int& code);
+
+class KeyMap {
+public:
+    // The code `key` sends, or -1 when it sends nothing.
+    int translate(SDL_Keycode key) const;
+    // Adds the mappings in `text`; false with "line N: why" for each bad line.
+    bool parse(const std::string& text, std::vector<std::string>& errors);
+    bool load(const std::string& path, std::vector<std::string>& errors);
+
+    static int DefaultCode(SDL_Keycode key);
+
+private:
+    std::map<SDL_Keycode, int> overrides_;
+};

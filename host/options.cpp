@@ -1,0 +1,130 @@
+// Command-line parsing: every option, its checks and the help text.
+#include "options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+bool ParseLong(const std::string& s, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || end == s.c_str() || *end != '\0') {
+        return false;
+    }
+    out = v;
+    return true;
+}
+} // namespace
+
+const char* HelpText() {
+    return "usage: ravelmoor-play [options]\n"
+           "Plays Ravelmoor in a window, or runs it headless.\n"
+           "\n"
+           "  --media DIR        the media folder (default: Media beside this program, then ./Media);\n"
+           "                     whatever is missing is drawn with stand-in art\n"
+           "  --strings FILE     texts for the game's text keys, added over the built-in table\n"
+           "  --keys FILE        key remapping (see README: one \"KEY = GAMEKEY\" a line)\n"
+           "  --font FILE        the TrueType font for text\n"
+           "  --scale N          window size as a multiple of 800 x 600 (default 1)\n"
+           "  --fullscreen       fill the screen, letterboxed\n"
+           "  --mute             no sound\n"
+           "  --headless         run without a window or audio device\n"
+           "  --frames N         frames to run (headless default 600; a window runs until closed)\n"
+           "  --dt SECONDS       fixed time for each Update (headless default 1/60; a window uses the clock)\n"
+           "  --seed N           fix the game's random seed (SetMiniGameSeed)\n"
+           "  --screenshot F:PNG write the screen after frame F (from 1) to PNG; repeatable\n"
+           "  --trace FILE       write every host call as one JSON object a line\n"
+           "  --export-art DIR   write the stand-in sheet of every texture the game loads as PNG, then quit\n"
+           "  --module PATH      the game module (default: libravelmoor.so beside this program)\n"
+           "  --help             this text\n"
+           "\n"
+           "Keys: left and right arrows walk, space jumps, A S D attack high, medium and low;\n"
+           "F11 switches full screen, Esc quits. When a game ends: Enter plays again, Esc quits.\n";
+}
+
+ParseResult ParseOptions(int argc, char** argv, Options& o) {
+    auto fail = [](const std::string& why) { return ParseResult{ParseResult::Fail, why}; };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool takesValue = arg == "--frames" || arg == "--dt" || arg == "--seed" || arg == "--trace" ||
+                                arg == "--module" || arg == "--media" || arg == "--strings" || arg == "--keys" ||
+                                arg == "--font" || arg == "--scale" || arg == "--screenshot" || arg == "--export-art";
+        std::string v;
+        if (takesValue) {
+            if (i + 1 >= argc) {
+                return fail("option " + arg + " needs a value");
+            }
+            v = argv[++i];
+        }
+        if (arg == "--help" || arg == "-h") {
+            return ParseResult{ParseResult::Help, {}};
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--mute") {
+            o.mute = true;
+        } else if (arg == "--frames") {
+            if (!ParseLong(v, o.frames) || o.frames < 0) {
+                return fail("--frames needs a whole number of frames, 0 or more");
+            }
+            o.framesGiven = true;
+        } else if (arg == "--dt") {
+            char* end = nullptr;
+            o.dt = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !std::isfinite(o.dt) || o.dt < 0) {
+                return fail("--dt needs a time in seconds, 0 or more");
+            }
+            o.dtGiven = true;
+        } else if (arg == "--seed") {
+            long seed = 0;
+            if (!ParseLong(v, seed) || seed < 0 || seed > 0xFFFFFFFFL) {
+                return fail("--seed needs a whole number from 0 to 4294967295");
+            }
+            o.seedGiven = true;
+            o.seed = static_cast<std::uint32_t>(seed);
+        } else if (arg == "--scale") {
+            long scale = 0;
+            if (!ParseLong(v, scale) || scale < 1 || scale > 8) {
+                return fail("--scale needs a whole number from 1 to 8");
+            }
+            o.scale = static_cast<int>(scale);
+        } else if (arg == "--screenshot") {
+            const std::size_t colon = v.find(':');
+            ScreenshotRequest shot;
+            if (colon == std::string::npos || !ParseLong(v.substr(0, colon), shot.frame) || shot.frame < 1 ||
+                colon + 1 >= v.size()) {
+                return fail("--screenshot needs FRAME:FILE.png with a frame from 1");
+            }
+            shot.file = v.substr(colon + 1);
+            o.screenshots.push_back(shot);
+        } else if (arg == "--trace") {
+            o.tracePath = v;
+        } else if (arg == "--module") {
+            o.modulePath = v;
+        } else if (arg == "--media") {
+            o.mediaDir = v;
+        } else if (arg == "--strings") {
+            o.stringsPath = v;
+        } else if (arg == "--keys") {
+            o.keysPath = v;
+        } else if (arg == "--font") {
+            o.fontPath = v;
+        } else if (arg == "--export-art") {
+            o.exportArtDir = v;
+        } else {
+            return fail("unknown option " + arg + " (try --help)");
+        }
+    }
+    if (o.headless) {
+        for (const ScreenshotRequest& s : o.screenshots) {
+            if (s.frame > o.frames) {
+                return fail("--screenshot " + std::to_string(s.frame) + " lies beyond the last frame (--frames " +
+                            std::to_string(o.frames) + ")");
+            }
+        }
+    }
+    return ParseResult{};
+}

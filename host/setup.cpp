@@ -1,0 +1,39 @@
+// Run set-up shared by the window and the headless runs.
+#include "setup.h"
+
+#include "recording_host.h"
+
+#ifndef RAVELMOOR_FONT_FILE
+#define RAVELMOOR_FONT_FILE ""
+#endif
+#ifndef RAVELMOOR_BOLD_FONT_FILE
+#define RAVELMOOR_BOLD_FONT_FILE ""
+#endif
+
+bool PlayerSetup::prepare(const Options& o, std::string& error) {
+    const std::string dir = o.mediaDir.empty() ? DefaultMediaFolder() : o.mediaDir;
+    if (!dir.empty() && !media.open(dir, error)) {
+        return false;
+    }
+    strings.parse(kDefaultStrings);
+    if (!o.stringsPath.empty() && !strings.load(o.stringsPath)) {
+        error = "cannot read strings file " + o.stringsPath;
+        return false;
+    }
+    font = o.fontPath.empty() ? RAVELMOOR_FONT_FILE : o.fontPath;
+    boldFont = o.fontPath.empty() ? RAVELMOOR_BOLD_FONT_FILE : o.fontPath;
+    if (!o.tracePath.empty()) {
+        trace.open(o.tracePath);
+        if (!trace) {
+            error = "cannot write trace file " + o.tracePath;
+            return false;
+        }
+    }
+    return true;
+}
+
+void PlayerSetup::attachTrace(RecordingHost& host) {
+    if (trace.is_open()) {
+        host.listener = [this](const HostCall& c) { trace << CallToJson(c) << '\n'; };
+    }
+}

@@ -1,0 +1,34 @@
+// Text keys to words. The game never sends words, only keys such as
+// "MinigamesCommon_Ravelmoor_Score|125": the part before the first "|" names a
+// text in the strings table, the parts after it fill that text's
+// placeholders (a part that is itself a key stands for its text).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The table built into the player (data/strings.txt).
+extern const char* const kDefaultStrings;
+
+class StringTable {
+public:
+    // Adds the "key = text" lines of `source`, later keys replacing earlier
+    // ones. Returns the number of lines that were neither entries, comments
+    // nor blank; their numbers (from 1) go to `badLines`.
+    int parse(const std::string& source, std::vector<int>* badLines = nullptr);
+    // Adds a file's entries; false if it cannot be read.
+    bool load(const std::string& path);
+
+    const std::string* find(const std::string& key) const;
+    std::size_t size() const { return texts_.size(); }
+
+private:
+    std::map<std::string, std::string> texts_;
+};
+
+// The words a text key stands for. %s (or %d) takes the next part, %1 to %9 a
+// part by number, %% is a percent sign; a placeholder with no part left is
+// empty and parts beyond the placeholders are dropped. A key not in the table
+// is drawn as it stands, "|" and all.
+std::string FormatTextKey(const std::string& key, const StringTable& table);

@@ -1,0 +1,10 @@
+// The window: an 800 × 600 screen in a resizable window, letterboxed, with
+// vsync; each displayed frame runs Update with the real elapsed time and then
+// RenderFrame. Keys and mouse go to the game as the host's messages, and the
+// end-of-game screen offers to play again or quit.
+#pragma once
+
+#include "options.h"
+
+// Plays until the window closes; prints the final score; returns the exit code.
+int RunWindow(const Options& options);
