@@ -241,7 +241,7 @@ bool Autopilot::MustJump(double dt) const {
         const float d = target->x - kHeroScreenX;
         const double v = std::max(Closing(Role::Barrel, d, dt), 120.0);
         const double t = (d - 88.0) / v;
-        if (t >= 0.1 && t <= 0.25) {
+        if (t >= 0.145 && t <= 0.19) {
             return true;
         }
     }
@@ -358,10 +358,24 @@ void Autopilot::Decide(double dt, std::vector<KeyEvent>& out) {
         throwIn_ = -1.0;
     }
 
-    if (!holdingRight_) {
+    // A barrel group wider than one jump clears is let roll past standing:
+    // one jump for its first barrel, another for its last.
+    float firstBarrel = 1e9f;
+    float lastBarrel = -1e9f;
+    for (const Sprite& s : sprites_) {
+        if (s.role == Role::Barrel) {
+            firstBarrel = std::min(firstBarrel, s.x);
+            lastBarrel = std::max(lastBarrel, s.x);
+        }
+    }
+    const bool standForBarrels = lastBarrel > kHeroScreenX - 3.0f && lastBarrel - firstBarrel >= 120.0f;
+    if (!holdingRight_ && !standForBarrels) {
         out.push_back({kRelease, kLeft});
         out.push_back({kPress, kRight});
         holdingRight_ = true;
+    } else if (holdingRight_ && standForBarrels) {
+        out.push_back({kRelease, kRight});
+        holdingRight_ = false;
     }
     ++framesSinceAttack_;
     if (MustJump(lastDt_)) {
