@@ -8,22 +8,44 @@
 // stand-in art even where PNG files are shipped.
 
 import { compileGame, instantiateGame, Message, Key } from "./game-module.js";
+import { parseStrings, resolveText } from "./strings.js";
 import { CanvasHost, SCREEN_HEIGHT, SCREEN_WIDTH } from "./canvas-host.js";
 import { MediaFolder } from "./media.js";
-import { parseStrings } from "./strings.js";
 import { SoundBoard } from "./audio.js";
 
-const KEYS = {
+// Browser keys to the game's key codes, as the native player sends them:
+// letters and digits as their capitals' codes, the arrows, space, Enter and
+// the modifier keys as their own.
+const NAMED_KEYS = {
   ArrowLeft: Key.Left,
+  ArrowUp: 38,
   ArrowRight: Key.Right,
+  ArrowDown: 40,
   Space: Key.Space,
-  KeyA: Key.A,
-  KeyS: Key.S,
-  KeyD: Key.D,
+  Enter: 13,
+  NumpadEnter: 13,
+  ShiftLeft: 16,
+  ShiftRight: 16,
+  ControlLeft: 17,
+  ControlRight: 17,
+  AltLeft: 18,
+  AltRight: 18,
 };
+const MODIFIERS = new Set([16, 17, 18]);
+
+export function gameKeyCode(code) {
+  if (/^Key[A-Z]$/.test(code)) {
+    return code.charCodeAt(3);
+  }
+  if (/^Digit[0-9]$/.test(code)) {
+    return code.charCodeAt(5);
+  }
+  return NAMED_KEYS[code];
+}
 
 const canvas = document.getElementById("screen");
 const endPanel = document.getElementById("end");
+const endTitle = document.querySelector("#end h1");
 const scoreOutput = document.getElementById("score");
 const againButton = document.getElementById("again");
 const statusLine = document.getElementById("status");
@@ -152,7 +174,9 @@ function onEndGame(score) {
   page.endScore = score;
   cancelAnimationFrame(frameRequest);
   sound?.stopAll();
-  scoreOutput.value = String(score);
+  endTitle.textContent = resolveText(strings, "Player_GameOver");
+  scoreOutput.value = resolveText(strings, `Player_FinalScore|${score}`);
+  againButton.textContent = resolveText(strings, "Player_PlayAgain");
   endPanel.hidden = false;
   againButton.focus();
 }
@@ -167,11 +191,21 @@ function logicalPoint(event) {
 
 function bindInput() {
   window.addEventListener("keydown", (event) => {
-    const key = KEYS[event.code];
-    if (key === undefined || !page.running) {
+    if (!page.running) {
+      if (event.code === "Enter" || event.code === "NumpadEnter") {
+        event.preventDefault();
+        startGame();
+      }
       return;
     }
-    event.preventDefault();
+    const key = gameKeyCode(event.code);
+    if (key === undefined) {
+      return;
+    }
+    // The page's own shortcuts (Ctrl+R and the like) keep working.
+    if (!MODIFIERS.has(key) && !event.ctrlKey && !event.metaKey) {
+      event.preventDefault();
+    }
     sound.resume();
     // A held key is one press: the browser's auto-repeat is not passed on.
     if (!event.repeat && !held.has(key)) {
@@ -180,11 +214,10 @@ function bindInput() {
     }
   });
   window.addEventListener("keyup", (event) => {
-    const key = KEYS[event.code];
+    const key = gameKeyCode(event.code);
     if (key === undefined || !page.running) {
       return;
     }
-    event.preventDefault();
     held.delete(key);
     game.handleKey(Message.KeyUp, key);
   });

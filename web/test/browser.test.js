@@ -1,0 +1,262 @@
+// The built page in headless Chromium: it plays without console errors, the
+// hero walks and strikes on the keyboard, the screenshots show the scenery
+// moving, the HUD and the hero at x 180; shipped PNG art is used; the exit
+// button ends the game on a scaled screen and a new game can be started.
+
+import test from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import { execFileSync } from "node:child_process";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { createStaticServer, listen } from "../tools/static-server.js";
+import { HERO_COLOUR } from "../src/standins.js";
+import { parseStrings, resolveText } from "../src/strings.js";
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const SITE = process.env.RAVELMOOR_WEB_OUT ?? path.join(ROOT, "out/web");
+
+function findChromium() {
+  if (process.env.RAVELMOOR_CHROMIUM) {
+    return process.env.RAVELMOOR_CHROMIUM;
+  }
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch {
+      // try the next name
+    }
+  }
+  throw new Error("chromium is not installed (Debian package chromium); scripts/install-deps.sh installs it");
+}
+
+// ---- A small PNG writer, for art the test ships to the page ----------------------
+const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) {
+    c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  }
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) {
+    c = CRC_TABLE[(c ^ b) & 255] ^ (c >>> 8);
+  }
+  return (c ^ 0xffffffff) >>> 0;
+}
+function chunk(type, data) {
+  const out = Buffer.alloc(12 + data.length);
+  out.writeUInt32BE(data.length, 0);
+  out.write(type, 4, "latin1");
+  data.copy(out, 8);
+  out.writeUInt32BE(crc32(out.subarray(4, 8 + data.length)), 8 + data.length);
+  return out;
+}
+function solidPng(width, height, [r, g, b]) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 6, 0, 0, 0], 8); // 8-bit RGBA
+  const rows = Buffer.alloc((width * 4 + 1) * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      rows.set([r, g, b, 255], y * (width * 4 + 1) + 1 + x * 4);
+    }
+  }
+  return Buffer.concat([
+    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
+    chunk("IHDR", header),
+    chunk("IDAT", zlib.deflateSync(rows)),
+    chunk("IEND", Buffer.alloc(0)),
+  ]);
+}
+
+// ---- Screenshots and their pixels ---------------------------------------------------
+// Decodes a screenshot with the browser's own PNG decoder.
+async function pixels(page, png) {
+  const { width, height, data } = await page.evaluate(async (b64) => {
+    const blob = await (await fetch(`data:image/png;base64,${b64}`)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const ctx = c.getContext("2d");
+    ctx.drawImage(bitmap, 0, 0);
+    const d = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let s = "";
+    for (let i = 0; i < d.length; i += 0x8000) {
+      s += String.fromCharCode(...d.subarray(i, i + 0x8000));
+    }
+    return { width: bitmap.width, height: bitmap.height, data: btoa(s) };
+  }, png.toString("base64"));
+  const bytes = Buffer.from(data, "base64");
+  return { width, height, at: (x, y) => [...bytes.subarray((y * width + x) * 4, (y * width + x) * 4 + 3)] };
+}
+
+const near = (a, b, tolerance = 24) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
+
+function countIn(img, [x0, y0, x1, y1], predicate) {
+  let n = 0;
+  for (let y = y0; y < y1; ++y) {
+    for (let x = x0; x < x1; ++x) {
+      if (predicate(img.at(x, y), x, y)) {
+        ++n;
+      }
+    }
+  }
+  return n;
+}
+
+// ---- The browser and the page ------------------------------------------------------------
+let server;
+let baseUrl;
+let context;
+let profile;
+// Screenshots are kept where RAVELMOOR_WEB_SHOTS says, else only for the run.
+const keepShots = Boolean(process.env.RAVELMOOR_WEB_SHOTS);
+const artifacts = keepShots ? process.env.RAVELMOOR_WEB_SHOTS : fs.mkdtempSync(path.join(os.tmpdir(), "ravelmoor-shots-"));
+fs.mkdirSync(artifacts, { recursive: true });
+
+test.before(async () => {
+  assert.ok(fs.existsSync(path.join(SITE, "index.html")), `${SITE} has no page: run scripts/build-web.sh`);
+  server = createStaticServer(SITE);
+  baseUrl = await listen(server);
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), "ravelmoor-chromium-"));
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    viewport: { width: 800, height: 600 },
+    args: [
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+});
+
+test.after(async () => {
+  await context?.close();
+  server?.close();
+  if (profile) {
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  if (!keepShots) {
+    fs.rmSync(artifacts, { recursive: true, force: true });
+  }
+});
+
+// A page whose console errors and uncaught exceptions are collected.
+async function openPage(query, prepare = async () => {}) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on("console", (m) => {
+    if (m.type() === "error") {
+      errors.push(m.text());
+    }
+  });
+  page.on("pageerror", (e) => errors.push(e.message));
+  await prepare(page);
+  await page.goto(baseUrl + query);
+  await page.waitForFunction(() => window.ravelmoor?.running && window.ravelmoor.frames >= 20);
+  return { page, errors };
+}
+
+const framesNow = (page) => page.evaluate(() => window.ravelmoor.frames);
+async function waitFrames(page, n) {
+  const target = (await framesNow(page)) + n;
+  await page.waitForFunction((t) => window.ravelmoor.frames >= t, target);
+}
+
+async function shot(page, name) {
+  const png = await page.locator("#screen").screenshot();
+  fs.writeFileSync(path.join(artifacts, name), png);
+  return pixels(page, png);
+}
+
+test("the page plays: the hero walks and strikes, the scenery moves, the HUD is drawn", async () => {
+  const { page, errors } = await openPage("?seed=7&standins");
+  const before = await shot(page, "standing.png");
+  await page.keyboard.down("ArrowRight");
+  await waitFrames(page, 60);
+  await page.keyboard.press("a");
+  await waitFrames(page, 3);
+  const after = await shot(page, "walked.png");
+  await page.keyboard.up("ArrowRight");
+  assert.equal(before.width, 800);
+  assert.equal(before.height, 600);
+
+  // The hold's wall and rows behind it have slid past.
+  const view = [96, 80, 706, 260];
+  const changed = countIn(after, view, (p, x, y) => !near(p, before.at(x, y), 8));
+  assert.ok(changed > 0.1 * 610 * 180, `only ${changed} pixels of the scenery changed`);
+
+  // The hero stands with his frame's left edge on x 180, his feet on the ground line.
+  const hero = (p) => near(p, HERO_COLOUR, 30);
+  for (const img of [before, after]) {
+    const onEdge = countIn(img, [180, 280, 182, 394], hero);
+    const leftOfIt = countIn(img, [170, 280, 180, 394], hero);
+    assert.ok(onEdge > 150, `the hero's edge at x 180: ${onEdge} pixels`);
+    assert.equal(leftOfIt, 0, "nothing of the hero left of x 180");
+    assert.equal(countIn(img, [180, 396, 380, 400], hero), 0, "nothing of the hero below the ground line");
+  }
+
+  // The HUD: three red hearts, dark title and score lettering on the frame.
+  for (const x of [255, 285, 315]) {
+    assert.ok(near(after.at(x, 565), [220, 20, 40], 40), `a heart at ${x}: ${after.at(x, 565)}`);
+  }
+  const dark = (p) => p.every((v) => v < 70);
+  assert.ok(countIn(after, [264, 4, 533, 38], dark) > 80, "the title is drawn");
+  assert.ok(countIn(after, [480, 546, 700, 580], dark) > 60, "the score line is drawn");
+  assert.ok(countIn(after, [164, 546, 250, 580], dark) > 40, "the hearts label is drawn");
+
+  assert.deepEqual(errors, [], "no console errors");
+  await page.close();
+});
+
+test("shipped PNG art is drawn in place of the stand-in, found without regard to case", async () => {
+  const green = [0, 200, 0];
+  const { page, errors } = await openPage("?seed=7", async (p) => {
+    await p.route("**/media/index.json", (route) => route.fulfill({ json: ["Heart.PNG"] }));
+    await p.route("**/media/Heart.PNG", (route) =>
+      route.fulfill({ contentType: "image/png", body: solidPng(24, 24, green) }),
+    );
+  });
+  const img = await shot(page, "png-heart.png");
+  for (const x of [255, 285, 315]) {
+    // The heart's origin is its centre: the 24 x 24 square spans x - 12 to x + 11.
+    assert.ok(near(img.at(x - 12, 551), green, 2) && near(img.at(x + 11, 574), green, 2), `heart at ${x}`);
+    assert.ok(!near(img.at(x - 13, 563), green, 40), `nothing left of the heart at ${x}`);
+  }
+  assert.equal(await page.evaluate(() => window.ravelmoor.stats.artLoaded), 1);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("on a scaled screen the exit button ends the game with score 0, and Play again starts afresh", async () => {
+  const { page, errors } = await openPage("?standins", async (p) => p.setViewportSize({ width: 1200, height: 750 }));
+  // The screen is 1000 x 750 in the middle of the window: the button (733, 544, 47 x 47) lands scaled by 1.25.
+  const box = await page.locator("#screen").boundingBox();
+  assert.deepEqual([box.x, box.y, box.width, box.height], [100, 0, 1000, 750]);
+  await page.mouse.move(box.x + 20 * 1.25, box.y + 300 * 1.25);
+  await page.mouse.click(box.x + 756 * 1.25, box.y + 567 * 1.25);
+  await page.waitForSelector("#end", { state: "visible" });
+  // The end panel speaks with the player's strings table.
+  const strings = parseStrings(fs.readFileSync(path.join(SITE, "strings.txt"), "utf8"));
+  assert.equal(await page.locator("#score").textContent(), resolveText(strings, "Player_FinalScore|0"));
+  assert.equal(await page.locator("#again").textContent(), resolveText(strings, "Player_PlayAgain"));
+  const ended = await framesNow(page);
+  await page.waitForTimeout(200);
+  assert.equal(await framesNow(page), ended, "no frames run after the end");
+
+  await page.click("#again");
+  await page.waitForFunction(() => window.ravelmoor.games === 2 && window.ravelmoor.frames > 10);
+  assert.equal(await page.locator("#end").isVisible(), false);
+  assert.equal(await page.evaluate(() => window.ravelmoor.endScore), null);
+  assert.deepEqual(errors, []);
+  await page.close();
+});

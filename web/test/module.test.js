@@ -1,0 +1,228 @@
+// The WebAssembly game in Node with a recording host: start-up, the calls of
+// a frame, input, the end of the game, and fresh instances.
+
+import test from "node:test";
+import assert from "node:assert/strict";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { runGame, loadGameModule } from "../tools/run-game.js";
+import { instantiateGame, Key, Message } from "../src/game-module.js";
+import { RecordingHost } from "../src/recording-host.js";
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const WASM = path.join(process.env.RAVELMOOR_WEB_OUT ?? path.join(ROOT, "out/web"), "ravelmoor.wasm");
+const F = Math.fround;
+
+// path, mode, frame w, h, origin x, y, region left, top, right, bottom, columns, rows
+const CATALOGUE = [
+  ["Media\\Mouse_Pointer.dds", 0, -1, -1, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\Button_Exit2.dds", 0, 47, 47, 0, 0, 0, 0, 1, 1, 1, 2],
+  ["Media\\KV_Background03.dds", 2, 192, 192, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\KV_Background02.dds", 0, 128, 128, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\KV_Background01.dds", 0, 256, 256, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\KV_Foreground01.dds", 0, 256, 128, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\KV_Island01.dds", 0, 128, 128, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\Ship01.dds", 0, 256, 256, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\KV_Tobrin.dds", 0, 200, 128, 0, 128, 0, 0, F(0.9766), 1, 5, 8],
+  ["Media\\Malvek.dds", 0, 200, 128, 0, 128, 0, 0, F(0.9766), 1, 5, 8],
+  ["Media\\KV_Ghoul.dds", 0, 128, 128, 0, 128, 0, 0, 1, 1, 4, 4],
+  ["Media\\KV_Background_Scroll_Ravelmoor.dds", 0, 800, 600, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\KV_Fire_Elf.dds", 0, 64, 64, 0, 64, 0, 0, 1, 1, 4, 4],
+  ["Media\\KV_Gobbler.dds", 0, 128, 128, 0, 128, 0, 0, 1, 1, 4, 4],
+  ["Media\\Gobbler_Pirate.dds", 0, 160, 160, 0, 160, 0, 0, 0.9375, 0.9375, 6, 3],
+  ["Media\\KV_Gobbler_Shield_Low.dds", 0, 128, 128, 0, 128, 0, 0, 1, 1, 4, 4],
+  ["Media\\KV_Gobbler_Shield_High.dds", 0, 128, 128, 0, 128, 0, 0, 1, 1, 4, 4],
+  ["Media\\KV_Arrow.dds", 0, 48, 16, 5, 8, 0, 0, 1, 1, 1, 1],
+  ["Media\\Spear.dds", 0, 128, 32, 10, 16, 0, 0, 1, 1, 1, 1],
+  ["Media\\KV_Snake.dds", 0, 64, 64, 0, 64, 0, 0, 1, 1, 2, 2],
+  ["Media\\KV_Hit.dds", 0, 80, 80, 40, 40, 0, 0, 0.9375, 0.9375, 3, 3],
+  ["Media\\KV_Bloodbat.dds", 0, 64, 64, 0, 48, 0, 0, 1, 1, 2, 2],
+  ["Media\\KV_Barrel01.dds", 0, 64, 64, 7, 59, 0, 0, 1, 1, 2, 2],
+  ["Media\\Black.dds", 0, 64, 64, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\KV_Background_Internal_Ship.dds", 0, 256, 512, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\KV_Foreground_Internal_Ship.dds", 0, 256, 128, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\KV_Background_Beach.dds", 0, 256, 256, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\KV_Foreground_Beach.dds", 0, 256, 128, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\Skull_Cave_Entrance.dds", 0, 256, 512, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\Background06.dds", 2, 256, 512, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\Background07.dds", 2, 512, 512, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\Isolene.dds", 0, 128, 128, 0, 128, 0, 0, 1, 1, 4, 2],
+  ["Media\\Skeleton.dds", 0, 128, 128, 0, 128, 0, 0, 1, 1, 4, 4],
+  ["Media\\Nose_Goblin.dds", 0, 128, 128, 0, 128, 0, 0, 1, 1, 4, 4],
+  ["Media\\Nose_Goblin_Shaman.dds", 0, 128, 128, 0, 128, 0, 0, 1, 1, 4, 4],
+  ["Media\\Foreground05.dds", 0, 256, 128, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\Foreground04.dds", 0, 256, 64, 0, 0, 0, 0, 1, 1, 1, 1],
+  ["Media\\Bottle.dds", 0, 64, 64, 32, 32, 0, 0, 1, 1, 2, 2],
+  ["Media\\KV_Critter_Die.dds", 0, 64, 64, 32, 32, 0, 0, 1, 1, 2, 2],
+  ["Media\\Stalactite.dds", 0, 64, 64, 0, 0, 0, 0, 1, 1, 4, 4],
+  ["Media\\Heart.dds", 0, 24, 24, 12, 12, 0, 0, 1, 1, 1, 1],
+];
+const HERO = 9;
+const HEART = 41;
+const POINTER = 1;
+
+const TITLE = "MinigamesCommon_SmallTitle|GUI_00000676";
+const HEARTS_LABEL = "GUI_00000123";
+const BLACK = 0xff000000;
+const WHITE = 0xffffffff;
+
+// The calls of frame `n` of a run (input, Update and RenderFrame).
+function frameCalls(run, n) {
+  return run.host.calls.slice(n === 0 ? 0 : run.frameEnds[n - 1], run.frameEnds[n]);
+}
+
+test("start-up loads the 41 catalogue textures in order, each its own handle, before anything else", async () => {
+  const { host } = await runGame({ wasmPath: WASM, seed: 1 });
+  const loads = host.calls.slice(0, CATALOGUE.length);
+  assert.equal(host.callsOf("LoadTexture").length, 41);
+  loads.forEach((c, i) => {
+    const [p, mode, fw, fh, ox, oy, l, t, r, b, columns, rows] = CATALOGUE[i];
+    assert.deepEqual(
+      c,
+      {
+        op: "LoadTexture",
+        path: p,
+        mode,
+        frame_w: fw,
+        frame_h: fh,
+        origin_x: ox,
+        origin_y: oy,
+        left: l,
+        top: t,
+        right: r,
+        bottom: b,
+        columns,
+        rows,
+        id: i + 1,
+      },
+      `catalogue row ${i + 1}`,
+    );
+  });
+});
+
+test("a frame draws the world in the view clip, then the HUD and the pointer on the whole screen", async () => {
+  const run = await runGame({ wasmPath: WASM, seed: 1, frames: 2 });
+  const frame = frameCalls(run, 1);
+  const sprites = frame.filter((c) => c.op === "DrawSprite");
+  assert.ok(sprites.length > 20, `only ${sprites.length} sprites in a frame`);
+
+  const hero = sprites.find((c) => c.texture === HERO);
+  assert.ok(hero, "the hero is drawn");
+  assert.equal(hero.x, 180);
+  assert.equal(hero.y, 395);
+
+  const texts = frame.filter((c) => c.op === "DrawText");
+  assert.deepEqual(
+    texts.map((c) => [c.key, c.x, c.y, c.w, c.h, c.format, c.colour]),
+    [
+      [TITLE, 264, 4, 269, 34, 5, BLACK],
+      ["MinigamesCommon_Ravelmoor_Score|0", 480, 546, 500, 200, 0, BLACK],
+      [HEARTS_LABEL, 164, 546, 100, 200, 0, BLACK],
+    ],
+  );
+  // The HUD is not clipped: the whole screen is the clip again before it.
+  const firstText = frame.indexOf(texts[0]);
+  const lastClip = frame.slice(0, firstText).findLast((c) => c.op === "SetClip");
+  assert.deepEqual([lastClip.left, lastClip.top, lastClip.right, lastClip.bottom], [0, 0, 800, 600]);
+
+  const hearts = sprites.filter((c) => c.texture === HEART);
+  assert.deepEqual(
+    hearts.map((c) => [c.x, c.y, c.frame, c.colour]),
+    [
+      [255, 563, 0, WHITE],
+      [285, 563, 0, WHITE],
+      [315, 563, 0, WHITE],
+    ],
+  );
+  const last = frame.at(-1);
+  assert.deepEqual([last.op, last.texture, last.x, last.y], ["DrawSprite", POINTER, 0, 0], "the pointer comes last");
+});
+
+test("holding the right arrow walks the hero: the scenery slides while he stays at x 180", async () => {
+  const inputs = [{ frame: 1, kind: "key", message: Message.KeyDown, key: Key.Right }];
+  const still = await runGame({ wasmPath: WASM, seed: 2, frames: 60 });
+  const walking = await runGame({ wasmPath: WASM, seed: 2, frames: 60, inputs });
+  const hero = frameCalls(walking, 59).find((c) => c.op === "DrawSprite" && c.texture === HERO);
+  assert.equal(hero.x, 180);
+  // The hold's wall (row 25) slides as he walks, and only then.
+  const wall = (run, n) =>
+    frameCalls(run, n)
+      .filter((c) => c.op === "DrawSprite" && c.texture === 25)
+      .map((c) => c.x);
+  assert.deepEqual(wall(still, 59), wall(still, 0));
+  assert.notDeepEqual(wall(walking, 59), wall(still, 59));
+});
+
+test("the jump key plays one of the four jump sounds, path intact", async () => {
+  const inputs = [{ frame: 5, kind: "key", message: Message.KeyDown, key: Key.Space }];
+  const { host } = await runGame({ wasmPath: WASM, seed: 4, frames: 10, inputs });
+  const sounds = host.callsOf("PlaySound");
+  assert.equal(sounds.length, 1);
+  assert.match(sounds[0].path, /^Media\\Jump_Tobrin_0[1-4]\.wav$/);
+  assert.equal(sounds[0].volume, 1000);
+});
+
+test("a left click on the exit button hands the host score 0; a click beside it does not", async () => {
+  const click = (x, y) => [
+    { frame: 3, kind: "mouse", message: Message.MouseMove, x, y },
+    { frame: 3, kind: "mouse", message: Message.LeftDown, x, y },
+  ];
+  const beside = await runGame({ wasmPath: WASM, seed: 5, frames: 5, inputs: click(720, 560) });
+  assert.equal(beside.host.callsOf("EndGame").length, 0);
+  const on = await runGame({ wasmPath: WASM, seed: 5, frames: 5, inputs: click(750, 560) });
+  assert.deepEqual(
+    on.host.callsOf("EndGame").map((c) => c.score),
+    [0],
+  );
+  // The button's hit test asks the host for its frame size.
+  assert.ok(on.host.callsOf("GetFrameSize").some((c) => c.texture === 2 && c.w === 47 && c.h === 47));
+});
+
+test("a hero left alone loses his hearts, and the game hands its score over every frame after", async () => {
+  const run = await runGame({ wasmPath: WASM, seed: 7, frames: 2400 });
+  const { host } = run;
+  const ends = host.callsOf("EndGame");
+  assert.ok(ends.length > 100, `EndGame came ${ends.length} times`);
+  assert.ok(ends.every((c) => c.score === ends[0].score));
+  const lastFrame = frameCalls(run, 2399);
+  assert.equal(lastFrame.filter((c) => c.op === "DrawSprite" && c.texture === HEART).length, 0, "no hearts left");
+  assert.ok(host.calls.some((c) => c.op === "PlaySound" && c.path === "Media/Game_Over.mp3"));
+});
+
+test("the same seed and inputs give the same calls; each instance starts afresh", async () => {
+  const inputs = [
+    { frame: 2, kind: "key", message: Message.KeyDown, key: Key.Right },
+    { frame: 40, kind: "key", message: Message.KeyDown, key: Key.A },
+    { frame: 44, kind: "key", message: Message.KeyUp, key: Key.A },
+  ];
+  const first = await runGame({ wasmPath: WASM, seed: 9, frames: 300, inputs });
+  const second = await runGame({ wasmPath: WASM, seed: 9, frames: 300, inputs });
+  assert.deepEqual(second.host.calls, first.host.calls);
+  const other = await runGame({ wasmPath: WASM, seed: 10, frames: 300, inputs });
+  assert.notDeepEqual(other.host.calls, first.host.calls, "another seed, another game");
+
+  // A new instance after a long game: module-load state again, not the old game's.
+  const module = await loadGameModule(WASM);
+  const host = new RecordingHost();
+  const game = await instantiateGame(module, host);
+  game.setSeed(9);
+  game.initialize();
+  game.update(1 / 60);
+  game.renderFrame();
+  const fresh = await runGame({ wasmPath: WASM, seed: 9, frames: 1 });
+  assert.deepEqual(host.calls, fresh.host.calls);
+});
+
+test("every slot answers true, also before Initialize", async () => {
+  const module = await loadGameModule(WASM);
+  const host = new RecordingHost();
+  const game = await instantiateGame(module, host);
+  assert.equal(game.update(0.016), true);
+  assert.equal(game.renderFrame(), true);
+  assert.equal(game.handleKey(Message.KeyDown, Key.Right), true);
+  assert.equal(game.handleMouse(Message.LeftDown, 10, 10), true);
+  assert.equal(game.queryFlag(), true);
+  assert.equal(host.calls.length, 0, "no host yet, so no calls");
+  assert.equal(game.initialize(), true);
+  assert.equal(host.callsOf("LoadTexture").length, 41);
+});
