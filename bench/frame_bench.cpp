@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "autopilot.h"
 #include "client/client.h"
 #include "recording_host.h"
 
@@ -98,19 +99,25 @@ bool Busy(int level) {
 
 void FindMoments() {
     IMiniGameClient* c = TheClient();
+    // The autopilot plays each seed until every level has shown a busy moment.
     for (std::uint32_t seed = 1; seed < 40; ++seed) {
         ApplyModuleLoadDefaults();
         FixRandomSeed(seed);
-        c->Initialize(&g_null, 0, 0);
-        c->HandleKey(256, 39);
-        for (int f = 0; f < 60 * 60 * 30; ++f) {
-            Play(c, f);
+        Autopilot pilot;
+        RecordingHost watch;
+        watch.keepCalls = false;
+        watch.listener = [&pilot](const HostCall& call) { pilot.Observe(call); };
+        c->Initialize(&watch, 0, 0);
+        std::vector<Autopilot::KeyEvent> keys;
+        for (int f = 0; f < 60 * 60 * 30 && !watch.lastEndGameScore(); ++f) {
+            keys.clear();
+            pilot.Decide(kDt, keys);
+            for (const Autopilot::KeyEvent& k : keys) {
+                c->HandleKey(k.message, k.key);
+            }
             c->Update(kDt);
             c->RenderFrame();
             const int level = World().level;
-            if (World().hero.hitPoints <= 0) {
-                break;
-            }
             if (level >= 1 && level <= 4 && !g_moments[level].found && Busy(level) && f % 7 == 0) {
                 Moment& m = g_moments[level];
                 m.world = World();

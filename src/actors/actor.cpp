@@ -5,17 +5,25 @@
 // [SECTION] Reset
 // [SECTION] Sequences
 // [SECTION] Placement
-#include <cctype>
-
 #include "client/client.h"
 
 // [SECTION] Names ----------------------------------------------------------------------
+namespace {
+// Names are plain ASCII; letter case is folded without the locale.
+constexpr char FoldCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+} // namespace
+
 bool SameName(const char* a, const char* b) {
     if (a == nullptr || b == nullptr) {
         return false;
     }
+    if (a == b) {
+        return true;
+    }
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) {
+        if (FoldCase(*a) != FoldCase(*b)) {
             return false;
         }
     }

@@ -108,6 +108,7 @@ void LoadTextureCatalogue(IMiniGameHost* host) {
     for (int row = 0; row < kTextureCount; ++row) {
         LoadTextureRow(host, row);
     }
+    RebuildKindTable();
 }
 
 void InitializeGame(IMiniGameHost* host) {

@@ -106,6 +106,8 @@ enum class Kind {
 };
 
 Kind KindOf(TextureId texture);
+// Refreshes the lookup behind KindOf after the texture handles change.
+void RebuildKindTable();
 inline Kind KindOf(const Actor& a) {
     return KindOf(a.textureId);
 }
@@ -168,7 +170,10 @@ struct GameWorld {
 };
 
 // [SECTION] Module state and start-up ---------------------------------------------------
-GameWorld& World();
+extern GameWorld g_gameWorld; // the one record; reach it through World()
+inline GameWorld& World() {
+    return g_gameWorld;
+}
 inline TextureId Texture(TextureRow row) {
     return World().textures[row];
 }

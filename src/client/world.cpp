@@ -4,9 +4,11 @@
 
 #include "client/client.h"
 
+GameWorld g_gameWorld;
+
 namespace {
 const std::string kMusicPath = "Media\\Music_01.mp3";
-GameWorld g_world;
+GameWorld& g_world = g_gameWorld;
 
 // Which catalogue rows give an actor its kind; every rule switches on these.
 struct KindRow {
@@ -39,10 +41,6 @@ constexpr KindRow kKinds[] = {
 void ResetClientState(); // client.cpp
 void ClearFixedSeed();   // random.cpp
 
-GameWorld& World() {
-    return g_world;
-}
-
 void ApplyModuleLoadDefaults() {
     GameWorld& w = g_world;
     w = GameWorld{};
@@ -60,6 +58,7 @@ void ApplyModuleLoadDefaults() {
         r.texture = -1;
     }
     w.level = 1;
+    RebuildKindTable();
     ResetClientState();
     ClearFixedSeed();
     SeedRandomFromClock();
@@ -72,17 +71,54 @@ struct ModuleLoad {
 } g_moduleLoad;
 } // namespace
 
+namespace {
+// The kinds by texture id, in a small open-addressed table built once the
+// textures are loaded, so that telling a kind is one probe, not a scan. Where
+// a host hands out one id for several textures the first row above wins.
+struct KindSlot {
+    TextureId id; // -1 = empty
+    Kind kind;
+};
+constexpr std::uint32_t kKindSlots = 64;
+KindSlot g_kindSlots[kKindSlots];
+
+std::uint32_t KindHash(TextureId id) {
+    return (static_cast<std::uint32_t>(id) * 2654435761u) >> 26;
+}
+} // namespace
+
+void RebuildKindTable() {
+    for (KindSlot& slot : g_kindSlots) {
+        slot = KindSlot{-1, Kind::None};
+    }
+    for (const KindRow& k : kKinds) {
+        const TextureId id = g_world.textures[k.row];
+        if (id == -1) {
+            continue;
+        }
+        std::uint32_t i = KindHash(id);
+        while (g_kindSlots[i].id != -1 && g_kindSlots[i].id != id) {
+            i = (i + 1) % kKindSlots;
+        }
+        if (g_kindSlots[i].id == -1) {
+            g_kindSlots[i] = KindSlot{id, k.kind};
+        }
+    }
+}
+
 Kind KindOf(TextureId texture) {
     if (texture == -1) {
         return Kind::None;
     }
-    const GameWorld& w = g_world;
-    for (const KindRow& k : kKinds) {
-        if (w.textures[k.row] == texture) {
-            return k.kind;
+    for (std::uint32_t i = KindHash(texture);; i = (i + 1) % kKindSlots) {
+        const KindSlot& slot = g_kindSlots[i];
+        if (slot.id == texture) {
+            return slot.kind;
+        }
+        if (slot.id == -1) {
+            return Kind::Other;
         }
     }
-    return Kind::Other;
 }
 
 bool IsGobblerFamily(Kind k) {

@@ -7,6 +7,7 @@
 // [SECTION] Offsets and tiling
 // [SECTION] Backgrounds and foregrounds
 #include <cmath>
+#include <cstdint>
 
 #include "client/client.h"
 #include "levels/levels.h"
@@ -204,6 +205,11 @@ int RowOffset(GameWorld& w, const SceneryRow& row) {
     const double q = std::trunc(row.slide == Slide::Multiply ? v * row.k : v / row.k);
     if (!std::isfinite(q)) {
         return 0;
+    }
+    // Whole quotients that fit a 64-bit integer take the integer remainder,
+    // which is the same as the floating one and much cheaper.
+    if (std::fabs(q) < 9.0e18) {
+        return static_cast<int>(static_cast<std::int64_t>(q) % row.tileWidth);
     }
     return static_cast<int>(std::fmod(q, static_cast<double>(row.tileWidth)));
 }

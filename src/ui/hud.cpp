@@ -18,9 +18,17 @@ constexpr std::size_t kScoreLineSize = 256;
 struct ScoreLine {
     ScoreLine() { text.reserve(kScoreLineSize); }
     std::string text;
+    bool formatted = false;
+    std::int32_t shown = 0;
 } g_scoreLine;
 
 const std::string& FormatScoreLine(std::int32_t shown) {
+    // The line changes only when the shown score does.
+    if (g_scoreLine.formatted && g_scoreLine.shown == shown) {
+        return g_scoreLine.text;
+    }
+    g_scoreLine.formatted = true;
+    g_scoreLine.shown = shown;
     char buf[kScoreLineSize];
     const int n = std::snprintf(buf, sizeof buf, "MinigamesCommon_Ravelmoor_Score|%d", static_cast<int>(shown));
     const std::size_t len =
