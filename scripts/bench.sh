@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the release preset and measures the frame cost against its limit:
+# each level's whole frame into a null host beside the same frames' recorded
+# call streams replayed into that host, start-up, a frame after ten hours,
+# an hour of headless game time, and (when the player is built) a
+# software-rendered headless run. Prints one table.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset release > /dev/null
+cmake --build --preset release -j "$(nproc)" > /dev/null
+out=build/release/bench-results.json
+build/release/bench/ravelmoor_bench --benchmark_format=json --benchmark_min_time=0.5 > "$out"
+
+python3 - "$out" <<'PY'
+import json, sys
+data = json.load(open(sys.argv[1]))
+runs = {b["name"]: b for b in data["benchmarks"] if "error_occurred" not in b}
+ctx = data["context"]
+print(f"machine: {ctx.get('num_cpus')} cpus at {ctx.get('mhz_per_cpu')} MHz, {ctx.get('host_name', '')}")
+print()
+print("| level | frame ns | call stream ns | overhead ratio | host calls/frame |")
+print("|---|---|---|---|---|")
+worst = 0.0
+for level in range(1, 5):
+    f = runs.get(f"BM_Frame/level:{level}")
+    s = runs.get(f"BM_CallStream/level:{level}")
+    if not f or not s:
+        print(f"| {level} | not reached | | | |")
+        continue
+    ratio = f["cpu_time"] / s["cpu_time"]
+    worst = max(worst, ratio)
+    print(f"| {level} | {f['cpu_time']:.0f} | {s['cpu_time']:.0f} | {ratio:.2f} | {f['calls/frame']:.1f} |")
+init = runs.get("BM_Initialize")
+if init:
+    print(f"\nInitialize: {init['cpu_time']:.0f} ns")
+for minutes in (1, 600):
+    r = runs.get(f"BM_FrameAfterHours/minutes:{minutes}/iterations:20000")
+    if r:
+        print(f"frame after {minutes} game minutes: {r['cpu_time']:.0f} ns")
+print(f"\ngoal: overhead at most 2x the bare call stream on every level: {'met' if 0 < worst <= 2 else 'MISSED'} (worst {worst:.2f})")
+PY
+
+# An hour of game time headless without rendering, on one core.
+start=$(date +%s.%N)
+taskset -c 0 build/release/ravelmoor-play --headless --frames 216000 --seed 1 > /dev/null
+end=$(date +%s.%N)
+python3 -c "t=$end-$start; print(f'an hour of game time headless: {t:.2f} s (goal under 4 s: ' + ('met' if t < 4 else 'MISSED') + ')')"
+
+# A software-rendered headless run against real time (the player draws each frame).
+if build/release/ravelmoor-play --help 2>&1 | grep -q -- '--render'; then
+  start=$(date +%s.%N)
+  build/release/ravelmoor-play --headless --render --frames 3600 --seed 1 > /dev/null
+  end=$(date +%s.%N)
+  python3 -c "t=$end-$start; x=60.0/t; print(f'software-rendered headless: 60 s of game in {t:.2f} s, {x:.1f}x real time (goal at least 4x: ' + ('met' if x >= 4 else 'MISSED') + ')')"
+fi
