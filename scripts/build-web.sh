@@ -9,7 +9,8 @@
 # Environment:
 #   CXX_WASM          the compiler (default clang++-14)
 #   WASI_SYSROOT      the wasi-libc and libc++ sysroot (default /usr, Debian's layout)
-#   RAVELMOOR_MEDIA   a media folder whose .png, .wav and .mp3 files are shipped
+#   RAVELMOOR_MEDIA   a media folder whose .png, .wav and .mp3 files are shipped, and
+#                     whose .dds files are converted to PNG where no PNG stands beside them
 #                     (default: Media in the repository, when it exists)
 #   RAVELMOOR_PLAYER  the native player; when it can --export-art, its sheets are shipped
 set -euo pipefail
@@ -27,10 +28,14 @@ fail() {
 
 # ---- The toolchain must be there: say what is missing ----------------------------
 command -v "$CXX_WASM" > /dev/null || fail "$CXX_WASM not found (Debian package clang-14)"
-command -v wasm-ld > /dev/null || command -v wasm-ld-14 > /dev/null || fail "wasm-ld not found (Debian package lld-14)"
-[ -f "$SYSROOT/lib/wasm32-wasi/libc.a" ] || fail "no wasi-libc under $SYSROOT/lib/wasm32-wasi (Debian package wasi-libc)"
-[ -f "$SYSROOT/lib/wasm32-wasi/libc++.a" ] || fail "no libc++ for wasm32 under $SYSROOT/lib/wasm32-wasi (Debian packages libc++-14-dev-wasm32 libc++abi-14-dev-wasm32)"
-[ -f "$SYSROOT/include/wasm32-wasi/c++/v1/string" ] || [ -d "$SYSROOT/include/wasm32-wasi/c++" ] ||
+command -v wasm-ld > /dev/null || command -v wasm-ld-14 > /dev/null ||
+    fail "wasm-ld not found (Debian package lld-14)"
+[ -f "$SYSROOT/lib/wasm32-wasi/libc.a" ] ||
+    fail "no wasi-libc under $SYSROOT/lib/wasm32-wasi (Debian package wasi-libc)"
+[ -f "$SYSROOT/lib/wasm32-wasi/libc++.a" ] && [ -f "$SYSROOT/lib/wasm32-wasi/libc++abi.a" ] ||
+    fail "no libc++ for wasm32 under $SYSROOT/lib/wasm32-wasi" \
+        "(Debian packages libc++-14-dev-wasm32 libc++abi-14-dev-wasm32)"
+[ -d "$SYSROOT/include/wasm32-wasi/c++/v1" ] ||
     fail "no libc++ headers for wasm32 (Debian package libc++-14-dev-wasm32)"
 "$CXX_WASM" --target=wasm32-wasi -print-libgcc-file-name 2> /dev/null | xargs test -f ||
     fail "no compiler runtime for wasm32 (Debian package libclang-rt-14-dev-wasm32)"
@@ -70,8 +75,20 @@ mkdir -p "$OUT"
 
 # ---- The page: host scripts, the WASI shim, the strings table -----------------------
 WEB="$ROOT/web"
-if [ ! -f "$WEB/node_modules/.package-lock.json" ] || [ "$WEB/package-lock.json" -nt "$WEB/node_modules/.package-lock.json" ]; then
-    (cd "$WEB" && npm ci --no-audit --no-fund --loglevel=error) || fail "npm ci in web/ failed"
+INSTALLED="$WEB/node_modules/.package-lock.json"
+install_packages() {
+    if [ ! -f "$INSTALLED" ] || [ "$WEB/package-lock.json" -nt "$INSTALLED" ]; then
+        (cd "$WEB" && npm ci --no-audit --no-fund --loglevel=error) || fail "npm ci in web/ failed"
+    fi
+}
+# Builds running side by side must not install over each other.
+if command -v flock > /dev/null; then
+    exec 9> "${TMPDIR:-/tmp}/ravelmoor-web-npm.lock"
+    flock 9
+    install_packages
+    flock -u 9
+else
+    install_packages
 fi
 SHIM="$WEB/node_modules/@bjorn3/browser_wasi_shim/dist"
 [ -f "$SHIM/index.js" ] || fail "the WASI shim is missing from web/node_modules"
@@ -113,7 +130,20 @@ if [ -z "$MEDIA" ] && [ -d "$ROOT/Media" ]; then
 fi
 if [ -n "$MEDIA" ]; then
     [ -d "$MEDIA" ] || fail "media folder $MEDIA is not a folder"
-    find "$MEDIA" -maxdepth 1 -type f \( -iname '*.png' -o -iname '*.wav' -o -iname '*.mp3' \) -exec cp {} "$OUT/media/" \;
+    find "$MEDIA" -maxdepth 1 -type f \( -iname '*.png' -o -iname '*.wav' -o -iname '*.mp3' \) \
+        -exec cp {} "$OUT/media/" \;
+    # DDS art with no PNG beside it is converted, when ImageMagick is at hand.
+    while IFS= read -r -d '' dds; do
+        name="$(basename "${dds%.*}" | tr '[:upper:]' '[:lower:]').png"
+        if ! ls "$MEDIA" | tr '[:upper:]' '[:lower:]' | grep -qxF "$name"; then
+            if command -v convert > /dev/null; then
+                convert "$dds" "png:$OUT/media/$name" 2> /dev/null ||
+                    echo "build-web: $dds could not be converted; the page draws a stand-in" >&2
+            else
+                echo "build-web: $dds needs ImageMagick's convert to ship (Debian package imagemagick)" >&2
+            fi
+        fi
+    done < <(find "$MEDIA" -maxdepth 1 -type f -iname '*.dds' -print0)
 fi
 # Names are matched without regard to case: ship them in lower case.
 for f in "$OUT/media"/*; do
@@ -129,4 +159,6 @@ const names = fs.readdirSync(dir).filter((n) => n !== "index.json").sort();
 fs.writeFileSync(dir + "/index.json", JSON.stringify(names, null, 1) + "\n");
 ' "$OUT/media"
 
-echo "build-web: wrote $OUT ($(du -k "$OUT/ravelmoor.wasm" | cut -f1) KiB module, $(($(ls "$OUT/media" | wc -l) - 1)) media files)"
+MODULE_KIB="$(du -k "$OUT/ravelmoor.wasm" | cut -f1)"
+MEDIA_FILES="$(($(ls "$OUT/media" | wc -l) - 1))"
+echo "build-web: wrote $OUT ($MODULE_KIB KiB module, $MEDIA_FILES media files)"

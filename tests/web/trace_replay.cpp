@@ -5,8 +5,10 @@
 //   FRAME key MESSAGE KEY
 //   FRAME mouse MESSAGE X Y
 // and its events are sent, in file order, before the Update of their frame.
+// With --autopilot the script is written instead: the autopilot plays,
+// watching the host calls, and its presses are kept for the other build.
 //
-//   ravelmoor_trace_replay MODULE SEED FRAMES DT SCRIPT TRACE
+//   ravelmoor_trace_replay MODULE SEED FRAMES DT SCRIPT TRACE [--autopilot]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "autopilot.h"
 #include "module_loader.h"
 #include "recording_host.h"
 
@@ -75,13 +78,22 @@ std::vector<InputEvent> ReadScript(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        Fail("usage: ravelmoor_trace_replay MODULE SEED FRAMES DT SCRIPT TRACE");
+    const bool autopilot = argc == 8 && std::string(argv[7]) == "--autopilot";
+    if (argc != 7 && !autopilot) {
+        Fail("usage: ravelmoor_trace_replay MODULE SEED FRAMES DT SCRIPT TRACE [--autopilot]");
     }
     const std::uint32_t seed = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
     const long frames = std::strtol(argv[3], nullptr, 10);
     const double dt = std::strtod(argv[4], nullptr);
-    const std::vector<InputEvent> events = ReadScript(argv[5]);
+    const std::vector<InputEvent> events = autopilot ? std::vector<InputEvent>{} : ReadScript(argv[5]);
+    std::ofstream script;
+    if (autopilot) {
+        script.open(argv[5]);
+        if (!script) {
+            Fail(std::string("cannot write ") + argv[5]);
+        }
+        script << "# The autopilot's presses, seed " << seed << ", " << frames << " frames of " << argv[4] << " s\n";
+    }
 
     LoadedModule module;
     std::string error;
@@ -96,8 +108,15 @@ int main(int argc, char** argv) {
         Fail(std::string("cannot write ") + argv[6]);
     }
     RecordingHost host;
+    Autopilot pilot;
     host.keepCalls = false;
-    host.listener = [&trace](const HostCall& c) { trace << CallToJson(c) << '\n'; };
+    host.listener = [&](const HostCall& c) {
+        trace << CallToJson(c) << '\n';
+        if (autopilot) {
+            pilot.Observe(c);
+        }
+    };
+    std::vector<Autopilot::KeyEvent> keys;
 
     module.setSeed(seed);
     IMiniGameClient* client = module.getClient();
@@ -114,6 +133,14 @@ int main(int argc, char** argv) {
         }
         client->Update(dt);
         client->RenderFrame();
+        if (autopilot && f + 1 < frames) {
+            keys.clear();
+            pilot.Decide(dt, keys);
+            for (const Autopilot::KeyEvent& k : keys) {
+                script << (f + 1) << " key " << k.message << ' ' << k.key << '\n';
+                client->HandleKey(k.message, k.key);
+            }
+        }
     }
     return 0;
 }

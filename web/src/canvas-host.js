@@ -242,7 +242,9 @@ export class CanvasHost {
     ctx.textBaseline = "top";
     ctx.textAlign = format & FORMAT_CENTRE ? "center" : format & FORMAT_RIGHT ? "right" : "left";
     const lineX = format & FORMAT_CENTRE ? at.x + blockWidth / 2 : format & FORMAT_RIGHT ? at.x + blockWidth : at.x;
-    lines.forEach((line, i) => ctx.fillText(line, Math.round(lineX), at.y + i * lineHeight + Math.round((lineHeight - size) / 2)));
+    lines.forEach((line, i) =>
+      ctx.fillText(line, Math.round(lineX), at.y + i * lineHeight + Math.round((lineHeight - size) / 2)),
+    );
     ctx.restore();
   }
 

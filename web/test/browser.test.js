@@ -116,7 +116,9 @@ let context;
 let profile;
 // Screenshots are kept where RAVELMOOR_WEB_SHOTS says, else only for the run.
 const keepShots = Boolean(process.env.RAVELMOOR_WEB_SHOTS);
-const artifacts = keepShots ? process.env.RAVELMOOR_WEB_SHOTS : fs.mkdtempSync(path.join(os.tmpdir(), "ravelmoor-shots-"));
+const artifacts = keepShots
+  ? process.env.RAVELMOOR_WEB_SHOTS
+  : fs.mkdtempSync(path.join(os.tmpdir(), "ravelmoor-shots-"));
 fs.mkdirSync(artifacts, { recursive: true });
 
 test.before(async () => {

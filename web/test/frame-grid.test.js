@@ -3,10 +3,16 @@
 
 import test from "node:test";
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { makeFrameGrid } from "../src/frame-grid.js";
 import { standInSize } from "../src/standins.js";
 
 const F = Math.fround;
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+// The native player's table of grid cases, which both hosts must pass.
+const NATIVE_CASES = path.join(ROOT, "tests/host/frame_grid_cases.json");
 const grid = (fw, fh, columns, rows, region = [0, 0, 1, 1], origin = [0, 0]) => ({
   frameWidth: fw,
   frameHeight: fh,
@@ -21,6 +27,26 @@ const grid = (fw, fh, columns, rows, region = [0, 0, 1, 1], origin = [0, 0]) => 
 });
 const HERO = grid(200, 128, 5, 8, [0, 0, F(0.9766), 1], [0, 128]);
 const PIRATE = grid(160, 160, 6, 3, [0, 0, 0.9375, 0.9375], [0, 160]);
+
+test("every case of the native player's grid table holds here too", () => {
+  const cases = JSON.parse(fs.readFileSync(NATIVE_CASES, "utf8"));
+  assert.ok(cases.length > 0);
+  for (const c of cases) {
+    // The player reads the numbers into single precision, as the game passes them.
+    const request = grid(
+      F(c.frame_size[0]),
+      F(c.frame_size[1]),
+      c.grid[0],
+      c.grid[1],
+      c.region.map(F),
+      c.origin.map(F),
+    );
+    const g = makeFrameGrid(request, c.image[0], c.image[1]);
+    const source = g.source(c.frame);
+    assert.deepEqual(source && [source.x, source.y, source.w, source.h], c.source, c.name);
+    assert.deepEqual([g.drawWidth, g.drawHeight], c.size.map(F), c.name);
+  }
+});
 
 test("frames are cut row by row from the region that holds the grid", () => {
   // request, image w, h, frame, expected source { x, y, w, h } or null
@@ -58,24 +84,45 @@ test("a grid the game describes badly still shows a sensible picture", () => {
   // request, image w, h, frame, expected source
   const cases = [
     ["no columns or rows count as one", grid(64, 64, 0, -2), 64, 64, 0, { x: 0, y: 0, w: 64, h: 64 }],
-    ["a region turned inside out is the whole image", grid(32, 32, 2, 1, [0.8, 0, 0.2, 1]), 64, 32, 1, {
-      x: 32,
-      y: 0,
-      w: 32,
-      h: 32,
-    }],
-    ["a region beyond the image is kept inside it", grid(32, 32, 2, 1, [-0.5, 0, 2, 1]), 64, 32, 1, {
-      x: 32,
-      y: 0,
-      w: 32,
-      h: 32,
-    }],
-    ["a fraction that is no number counts as 0", grid(32, 32, 1, 1, [0, 0, NaN, 1]), 64, 32, 0, {
-      x: 0,
-      y: 0,
-      w: 64,
-      h: 32,
-    }],
+    [
+      "a region turned inside out is the whole image",
+      grid(32, 32, 2, 1, [0.8, 0, 0.2, 1]),
+      64,
+      32,
+      1,
+      {
+        x: 32,
+        y: 0,
+        w: 32,
+        h: 32,
+      },
+    ],
+    [
+      "a region beyond the image is kept inside it",
+      grid(32, 32, 2, 1, [-0.5, 0, 2, 1]),
+      64,
+      32,
+      1,
+      {
+        x: 32,
+        y: 0,
+        w: 32,
+        h: 32,
+      },
+    ],
+    [
+      "a fraction that is no number counts as 0",
+      grid(32, 32, 1, 1, [0, 0, NaN, 1]),
+      64,
+      32,
+      0,
+      {
+        x: 0,
+        y: 0,
+        w: 64,
+        h: 32,
+      },
+    ],
   ];
   for (const [name, request, w, h, frame, expected] of cases) {
     assert.deepEqual(makeFrameGrid(request, w, h).source(frame), expected, name);

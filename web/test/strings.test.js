@@ -51,15 +51,22 @@ test("lines that are neither entries, comments nor blank are reported by number"
   const bad = [];
   const table = parseStrings("A = 1\nno equals sign\n = no key\n# fine\nB=2", bad);
   assert.deepEqual(bad, [2, 3]);
-  assert.deepEqual([...table.entries()], [
-    ["A", "1"],
-    ["B", "2"],
-  ]);
+  assert.deepEqual(
+    [...table.entries()],
+    [
+      ["A", "1"],
+      ["B", "2"],
+    ],
+  );
 });
 
 test("the player's strings table gives the HUD its words", () => {
   const table = parseStrings(fs.readFileSync(path.join(ROOT, "data/strings.txt"), "utf8"));
-  for (const key of ["MinigamesCommon_SmallTitle|GUI_00000676", "MinigamesCommon_Ravelmoor_Score|125", "GUI_00000123"]) {
+  for (const key of [
+    "MinigamesCommon_SmallTitle|GUI_00000676",
+    "MinigamesCommon_Ravelmoor_Score|125",
+    "GUI_00000123",
+  ]) {
     const words = resolveText(table, key);
     assert.notEqual(words, key, `${key} is in the table`);
     assert.doesNotMatch(words, /\||%/, `${key} is filled in: "${words}"`);

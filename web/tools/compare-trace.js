@@ -3,13 +3,14 @@
 // same operations, strings, ids and order, numbers equal within 0.001.
 //
 //   node compare-trace.js --wasm FILE --seed N --frames F [--dt S]
-//        (--player PLAYER | --replay TOOL --module LIB --inputs SCRIPT)
+//        (--player PLAYER | --replay TOOL --module LIB (--inputs | --autopilot) SCRIPT)
 //        [--keep DIR]
 //
 // With --player, the native side is `PLAYER --headless --seed N --frames F
 // --dt S --trace FILE` (no inputs). With --replay, the native trace comes from
-// the replay tool, which plays the input script into the module LIB; the
-// WebAssembly side plays the same script. Exit status 0 when the traces
+// the replay tool, which plays the input script into the module LIB (or,
+// with --autopilot, lets the autopilot play and writes its presses to the
+// script); the WebAssembly side plays the same script. Exit status 0 when the traces
 // agree, 1 with the first difference otherwise, 2 for a usage error.
 
 import fs from "node:fs";
@@ -23,7 +24,7 @@ function parseArgs(argv) {
   const o = { dt: String(1 / 60) };
   for (let i = 0; i < argv.length; ++i) {
     const name = argv[i].replace(/^--/, "");
-    if (!["wasm", "seed", "frames", "dt", "player", "replay", "module", "inputs", "keep"].includes(name)) {
+    if (!["wasm", "seed", "frames", "dt", "player", "replay", "module", "inputs", "autopilot", "keep"].includes(name)) {
       throw new Error(`unknown option ${argv[i]}`);
     }
     if (i + 1 >= argv.length) {
@@ -37,8 +38,11 @@ function parseArgs(argv) {
   if (!o.player === !o.replay) {
     throw new Error("give either --player or --replay");
   }
-  if (o.replay && (!o.module || !o.inputs)) {
-    throw new Error("--replay needs --module and --inputs");
+  if (o.replay && (!o.module || !o.inputs === !o.autopilot)) {
+    throw new Error("--replay needs --module and either --inputs or --autopilot");
+  }
+  if (o.autopilot) {
+    o.inputs = o.autopilot;
   }
   return o;
 }
@@ -63,7 +67,8 @@ async function main() {
         { stdio: ["ignore", "ignore", "inherit"] },
       );
     } else {
-      execFileSync(o.replay, [o.module, o.seed, o.frames, o.dt, o.inputs, nativeFile], {
+      const mode = o.autopilot ? ["--autopilot"] : [];
+      execFileSync(o.replay, [o.module, o.seed, o.frames, o.dt, o.inputs, nativeFile, ...mode], {
         stdio: ["ignore", "ignore", "inherit"],
       });
     }
@@ -75,10 +80,22 @@ async function main() {
       dt: Number(o.dt),
       inputs,
     });
-    fs.writeFileSync(webFile, host.calls.map((c) => JSON.stringify(c)).join("\n") + "\n");
     const native = readTrace(nativeFile);
     const result = compareTraces(native, host.calls);
-    const what = `seed ${o.seed}, ${o.frames} frames${o.inputs ? `, inputs ${path.basename(o.inputs)}` : ""}`;
+    if (!result.same || o.keep) {
+      const out = fs.openSync(webFile, "w");
+      for (const c of host.calls) {
+        fs.writeSync(out, JSON.stringify(c) + "\n");
+      }
+      fs.closeSync(out);
+    }
+    const what =
+      `seed ${o.seed}, ${o.frames} frames` +
+      (o.autopilot
+        ? `, the autopilot's ${inputs.length} presses`
+        : o.inputs
+          ? `, inputs ${path.basename(o.inputs)}`
+          : "");
     if (!result.same) {
       console.error(`compare-trace: ${what}: ${result.message}`);
       console.error(`compare-trace: traces kept in ${dir}`);
@@ -89,7 +106,11 @@ async function main() {
       ops[c.op] = (ops[c.op] ?? 0) + 1;
     }
     console.log(`compare-trace: ${what}: ${result.message}`);
-    console.log(`  ${Object.entries(ops).map(([op, n]) => `${op} ${n}`).join(", ")}`);
+    console.log(
+      `  ${Object.entries(ops)
+        .map(([op, n]) => `${op} ${n}`)
+        .join(", ")}`,
+    );
     if (!o.keep) {
       fs.rmSync(dir, { recursive: true, force: true });
     }

@@ -27,7 +27,9 @@ export function parseInputs(text) {
     } else if (f[1] === "mouse" && f.length === 5 && whole) {
       events.push({ frame: nums[0], kind: "mouse", message: nums[1], x: nums[2], y: nums[3] });
     } else {
-      throw new Error(`input script line ${i + 1}: "${raw.trim()}" is not "FRAME key MSG KEY" or "FRAME mouse MSG X Y"`);
+      throw new Error(
+        `input script line ${i + 1}: "${raw.trim()}" is not "FRAME key MSG KEY" or "FRAME mouse MSG X Y"`,
+      );
     }
   });
   return events;
@@ -35,7 +37,9 @@ export function parseInputs(text) {
 
 export function formatInputs(events) {
   return events
-    .map((e) => (e.kind === "key" ? `${e.frame} key ${e.message} ${e.key}` : `${e.frame} mouse ${e.message} ${e.x} ${e.y}`))
+    .map((e) =>
+      e.kind === "key" ? `${e.frame} key ${e.message} ${e.key}` : `${e.frame} mouse ${e.message} ${e.x} ${e.y}`,
+    )
     .join("\n")
     .concat(events.length > 0 ? "\n" : "");
 }

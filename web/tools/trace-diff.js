@@ -43,7 +43,9 @@ export function compareTraces(native, web) {
     return {
       same: false,
       compared: n,
-      message: `the native trace has ${native.length} calls, the wasm trace ${web.length}; ${longer} goes on with ${JSON.stringify(extra)}`,
+      message:
+        `the native trace has ${native.length} calls, the wasm trace ${web.length}; ` +
+        `${longer} goes on with ${JSON.stringify(extra)}`,
     };
   }
   return { same: true, compared: n, message: `${n} host calls agree` };
