@@ -8,7 +8,7 @@
 export class SoundBoard {
   constructor(media, { AudioContextClass = globalThis.AudioContext, fetchFn = globalThis.fetch } = {}) {
     this.media = media;
-    this.fetch = fetchFn;
+    this.fetch = (url) => fetchFn(url);
     this.context = AudioContextClass ? new AudioContextClass() : null;
     this.buffers = new Map(); // url -> Promise<AudioBuffer | null>
     this.playing = new Map(); // game path -> Set of sources
@@ -63,15 +63,24 @@ export class SoundBoard {
     return entry;
   }
 
+  // Sound never stops the game: whatever goes wrong here stays silent.
   playSound(path, volume) {
-    this.start(path, volume, false);
+    try {
+      this.start(path, volume, false);
+    } catch (error) {
+      console.warn(`ravelmoor: sound ${path}: ${error.message}`);
+    }
   }
 
   playMusic(path, volume) {
-    if (this.music) {
-      this.stopEntry(this.music);
+    try {
+      if (this.music) {
+        this.stopEntry(this.music);
+      }
+      this.music = this.start(path, volume, true);
+    } catch (error) {
+      console.warn(`ravelmoor: music ${path}: ${error.message}`);
     }
-    this.music = this.start(path, volume, true);
   }
 
   stopEntry(entry) {

@@ -91,7 +91,8 @@ export class CanvasHost {
     this.clip = [0, 0, SCREEN_WIDTH, SCREEN_HEIGHT];
     this.ctx.imageSmoothingEnabled = false;
     this.ctx.save();
-    this.stats = { sprites: 0, texts: [], artLoaded: 0, standIns: 0 };
+    // What the page shows of the frame, for people debugging it and for tests.
+    this.stats = { sprites: 0, texts: [], artLoaded: 0, standIns: 0, sounds: [] };
   }
 
   // Clears the screen for a new frame; the clip the game set stays in force.
@@ -249,6 +250,7 @@ export class CanvasHost {
   }
 
   playSound(path, volume) {
+    this.stats.sounds.push(path);
     this.sound?.playSound(path, volume);
   }
 

@@ -75,6 +75,28 @@ function solidPng(width, height, [r, g, b]) {
   ]);
 }
 
+// A short tone as a 16-bit mono WAV file.
+function toneWav(seconds = 0.2, rate = 8000) {
+  const samples = Math.round(seconds * rate);
+  const out = Buffer.alloc(44 + samples * 2);
+  out.write("RIFF", 0, "latin1");
+  out.writeUInt32LE(36 + samples * 2, 4);
+  out.write("WAVEfmt ", 8, "latin1");
+  out.writeUInt32LE(16, 16);
+  out.writeUInt16LE(1, 20); // PCM
+  out.writeUInt16LE(1, 22); // mono
+  out.writeUInt32LE(rate, 24);
+  out.writeUInt32LE(rate * 2, 28);
+  out.writeUInt16LE(2, 32);
+  out.writeUInt16LE(16, 34);
+  out.write("data", 36, "latin1");
+  out.writeUInt32LE(samples * 2, 40);
+  for (let i = 0; i < samples; ++i) {
+    out.writeInt16LE(Math.round(8000 * Math.sin((2 * Math.PI * 440 * i) / rate)), 44 + i * 2);
+  }
+  return out;
+}
+
 // ---- Screenshots and their pixels ---------------------------------------------------
 // Decodes a screenshot with the browser's own PNG decoder.
 async function pixels(page, png) {
@@ -235,6 +257,38 @@ test("shipped PNG art is drawn in place of the stand-in, found without regard to
     assert.ok(!near(img.at(x - 13, 563), green, 40), `nothing left of the heart at ${x}`);
   }
   assert.equal(await page.evaluate(() => window.ravelmoor.stats.artLoaded), 1);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("a shipped sound plays through Web Audio when the game asks; a missing one is not even fetched", async () => {
+  const requested = [];
+  const { page, errors } = await openPage("?seed=7&standins", async (p) => {
+    // Count the sounds that really start.
+    await p.addInitScript(() => {
+      window.soundsStarted = 0;
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...args) {
+        window.soundsStarted++;
+        return start.apply(this, args);
+      };
+    });
+    p.on("request", (r) => requested.push(new URL(r.url()).pathname));
+    await p.route("**/media/index.json", (route) => route.fulfill({ json: ["Attack_Tobrin.WAV"] }));
+    await p.route("**/media/Attack_Tobrin.WAV", (route) =>
+      route.fulfill({ contentType: "audio/wav", body: toneWav() }),
+    );
+  });
+  assert.equal(await page.evaluate(() => window.soundsStarted), 0, "the music is not shipped: nothing plays");
+  await page.keyboard.press("a");
+  await page.waitForFunction(() => window.soundsStarted === 1);
+  await page.keyboard.press("Space"); // a jump sound, not shipped
+  await waitFrames(page, 10);
+  assert.equal(await page.evaluate(() => window.soundsStarted), 1);
+  assert.deepEqual(
+    requested.filter((p) => p.startsWith("/media/")),
+    ["/media/index.json", "/media/Attack_Tobrin.WAV"],
+  );
   assert.deepEqual(errors, []);
   await page.close();
 });
