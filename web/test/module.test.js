@@ -179,14 +179,26 @@ test("a left click on the exit button hands the host score 0; a click beside it 
 });
 
 test("a hero left alone loses his hearts, and the game hands its score over every frame after", async () => {
-  const run = await runGame({ wasmPath: WASM, seed: 7, frames: 2400 });
-  const { host } = run;
-  const ends = host.callsOf("EndGame");
-  assert.ok(ends.length > 100, `EndGame came ${ends.length} times`);
-  assert.ok(ends.every((c) => c.score === ends[0].score));
-  const lastFrame = frameCalls(run, 2399);
+  const frames = 12000;
+  const run = await runGame({ wasmPath: WASM, seed: 7, frames });
+  const endsIn = (n) => frameCalls(run, n).filter((c) => c.op === "EndGame");
+  let first = 0;
+  while (first < frames && endsIn(first).length === 0) {
+    ++first;
+  }
+  assert.ok(first < frames - 1, "the game ended");
+  const score = endsIn(first)[0].score;
+  for (let n = first; n < frames; ++n) {
+    assert.deepEqual(
+      endsIn(n).map((c) => c.score),
+      [score],
+      `frame ${n}`,
+    );
+  }
+  const lastFrame = frameCalls(run, frames - 1);
   assert.equal(lastFrame.filter((c) => c.op === "DrawSprite" && c.texture === HEART).length, 0, "no hearts left");
-  assert.ok(host.calls.some((c) => c.op === "PlaySound" && c.path === "Media/Game_Over.mp3"));
+  const gameOver = run.host.calls.filter((c) => c.op === "PlaySound" && c.path === "Media/Game_Over.mp3");
+  assert.equal(gameOver.length, 1, "the game-over sound plays once");
 });
 
 test("the same seed and inputs give the same calls; each instance starts afresh", async () => {
