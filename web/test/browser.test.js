@@ -293,6 +293,76 @@ test("a shipped sound plays through Web Audio when the game asks; a missing one 
   await page.close();
 });
 
+test("the canvas host draws frames by the game's rules: origin, scale, tint, opacity and clip", async () => {
+  const { page, errors } = await openPage("?standins");
+  const result = await page.evaluate(async () => {
+    const { CanvasHost } = await import("./js/canvas-host.js");
+    const createCanvas = (w, h) => Object.assign(document.createElement("canvas"), { width: w, height: h });
+    // A sheet of two 2 x 2 frames, red then blue, and a white 4 x 4 picture.
+    const sheet = createCanvas(4, 2);
+    const s = sheet.getContext("2d");
+    s.fillStyle = "#f00";
+    s.fillRect(0, 0, 2, 2);
+    s.fillStyle = "#00f";
+    s.fillRect(2, 0, 2, 2);
+    const white = createCanvas(4, 4);
+    white.getContext("2d").fillStyle = "#fff";
+    white.getContext("2d").fillRect(0, 0, 4, 4);
+    const screen = createCanvas(800, 600);
+    const ctx = screen.getContext("2d");
+    const host = new CanvasHost({
+      context: ctx,
+      images: new Map([
+        ["sheet.png", sheet],
+        ["white.png", white],
+      ]),
+      createCanvas,
+    });
+    const two = host.loadTexture("Media\\Sheet.dds", 0, 2, 2, 1, 1, 0, 0, 1, 1, 2, 1);
+    const whole = host.loadTexture("Media\\WHITE.dds", 0, -1, -1, 0, 0, 0, 0, 1, 1, 1, 1);
+    const at = (x, y) => [...ctx.getImageData(x, y, 1, 1).data.slice(0, 3)];
+    const out = { sizes: [host.getFrameSize(two), host.getFrameSize(whole), host.getFrameSize(99)] };
+    host.beginFrame();
+    host.drawSprite(two, 10, 10, 1, 0, 0xffffffff, 1, 1, 0, 0, 1, 1); // blue, 9..10
+    host.drawSprite(two, 30, 10, 0, 0, 0xffffffff, 3, 3, 0, 0, 1, 1); // red, 27..32
+    host.drawSprite(two, 50, 10, 2, 0, 0xffffffff, 1, 1, 0, 0, 1, 1); // no such frame
+    host.drawSprite(whole, 60, 10, 0, 0, 0xff00ff00, 1, 1, 0, 0, 1, 1); // tinted green
+    host.drawSprite(whole, 70, 10, 0, 0, 0x80ffffff, 1, 1, 0, 0, 1, 1); // half opaque
+    host.setClip(80, 0, 82, 12);
+    host.drawSprite(whole, 80, 10, 0, 0, 0xffffffff, 1, 1, 0, 0, 1, 1); // clipped to 80..81 x 10..11
+    out.blue = [at(9, 9), at(10, 10), at(8, 10), at(11, 10)];
+    out.red = [at(27, 27 - 20), at(32, 12), at(26, 10), at(33, 10)];
+    out.none = at(50, 10);
+    out.green = at(61, 11);
+    out.half = at(71, 11);
+    out.clip = [at(81, 11), at(82, 11), at(81, 12)];
+    return out;
+  });
+  assert.deepEqual(result.sizes, [{ width: 2, height: 2 }, { width: 4, height: 4 }, null]);
+  assert.deepEqual(result.blue, [
+    [0, 0, 255],
+    [0, 0, 255],
+    [0, 0, 0],
+    [0, 0, 0],
+  ]);
+  assert.deepEqual(result.red, [
+    [255, 0, 0],
+    [255, 0, 0],
+    [0, 0, 0],
+    [0, 0, 0],
+  ]);
+  assert.deepEqual(result.none, [0, 0, 0]);
+  assert.deepEqual(result.green, [0, 255, 0]);
+  assert.ok(Math.abs(result.half[0] - 128) <= 2 && result.half.every((v) => v === result.half[0]), `${result.half}`);
+  assert.deepEqual(result.clip, [
+    [255, 255, 255],
+    [0, 0, 0],
+    [0, 0, 0],
+  ]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test("on a scaled screen the exit button ends the game with score 0, and Play again starts afresh", async () => {
   const { page, errors } = await openPage("?standins", async (p) => p.setViewportSize({ width: 1200, height: 750 }));
   // The screen is 1000 x 750 in the middle of the window: the button (733, 544, 47 x 47) lands scaled by 1.25.
