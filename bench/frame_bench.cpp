@@ -13,47 +13,10 @@
 
 #include "autopilot.h"
 #include "client/client.h"
+#include "null_host.h"
 #include "recording_host.h"
 
 namespace {
-// A host whose calls do nothing; kept out of line so calls are real calls.
-class NullHost : public IMiniGameHost {
-public:
-    void Reserved0() override {}
-    __attribute__((noinline)) int LoadTexture(const std::string&, int, float, float, float, float, float, float, float,
-                                              float, int, int) override {
-        return ++next_;
-    }
-    __attribute__((noinline)) bool GetFrameSize(int, float& w, float& h) override {
-        w = h = 47.0f;
-        return true;
-    }
-    void Reserved3() override {}
-    __attribute__((noinline)) void DrawSprite(int, float, float, int, float, std::uint32_t, float, float, float, float,
-                                              float, float) override {
-        ++calls;
-    }
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    __attribute__((noinline)) void SetClip(int, int, int, int) override { ++calls; }
-    __attribute__((noinline)) void DrawText(const std::string&, float, float, float, float, int,
-                                            std::uint32_t) override {
-        ++calls;
-    }
-    __attribute__((noinline)) void PlaySound(const std::string&, float) override { ++calls; }
-    __attribute__((noinline)) void PlayMusic(const std::string&, float) override { ++calls; }
-    void Reserved14() override {}
-    __attribute__((noinline)) void StopSound(const std::string&) override { ++calls; }
-    __attribute__((noinline)) void EndGame(int) override { ++calls; }
-    std::uint64_t calls = 0;
-
-private:
-    int next_ = 0;
-};
-
 constexpr int kWindow = 120; // frames measured from each snapshot
 constexpr double kDt = 1.0 / 60.0;
 

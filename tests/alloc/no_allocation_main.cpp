@@ -6,43 +6,13 @@
 #include <new>
 
 #include "client/client.h"
+#include "null_host.h"
 #include "world_invariants.h"
 
 namespace {
 bool g_counting = false;
 unsigned long g_allocations = 0;
 
-// A host that answers and allocates nothing itself.
-class NullHost final : public IMiniGameHost {
-public:
-    void Reserved0() override {}
-    int LoadTexture(const std::string&, int, float, float, float, float, float, float, float, float, int,
-                    int) override {
-        return ++next_;
-    }
-    bool GetFrameSize(int, float& w, float& h) override {
-        w = h = 47.0f;
-        return true;
-    }
-    void Reserved3() override {}
-    void DrawSprite(int, float, float, int, float, std::uint32_t, float, float, float, float, float, float) override {}
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void SetClip(int, int, int, int) override {}
-    void DrawText(const std::string&, float, float, float, float, int, std::uint32_t) override {}
-    void PlaySound(const std::string&, float) override {}
-    void PlayMusic(const std::string&, float) override {}
-    void Reserved14() override {}
-    void StopSound(const std::string&) override {}
-    void EndGame(int score) override { ended = score; }
-    int ended = -1;
-
-private:
-    int next_ = 0;
-};
 } // namespace
 
 void* operator new(std::size_t n) {
