@@ -14,8 +14,8 @@ import { MediaFolder } from "./media.js";
 import { SoundBoard } from "./audio.js";
 
 // Browser keys to the game's key codes, as the native player sends them:
-// letters and digits as their capitals' codes, the arrows, space, Enter and
-// the modifier keys as their own.
+// letters and digits (as the keyboard layout labels them) as their capitals'
+// codes, the arrows, space, Enter and the modifier keys as their own.
 const NAMED_KEYS = {
   ArrowLeft: Key.Left,
   ArrowUp: 38,
@@ -33,14 +33,11 @@ const NAMED_KEYS = {
 };
 const MODIFIERS = new Set([16, 17, 18]);
 
-export function gameKeyCode(code) {
-  if (/^Key[A-Z]$/.test(code)) {
-    return code.charCodeAt(3);
+export function gameKeyCode(event) {
+  if (typeof event.key === "string" && /^[a-zA-Z0-9]$/.test(event.key)) {
+    return event.key.toUpperCase().charCodeAt(0);
   }
-  if (/^Digit[0-9]$/.test(code)) {
-    return code.charCodeAt(5);
-  }
-  return NAMED_KEYS[code];
+  return NAMED_KEYS[event.code];
 }
 
 const canvas = document.getElementById("screen");
@@ -78,7 +75,10 @@ let strings = new Map();
 let sound = null;
 let game = null;
 let host = null;
-let held = new Set();
+// Game keys held down, by the physical key that pressed them: a key is
+// released as what it pressed even if Shift changed its label meanwhile.
+let held = new Map();
+let starting = false;
 let frameRequest = 0;
 
 async function fetchOr(url, read, fallback) {
@@ -128,9 +128,21 @@ async function boot() {
 }
 
 async function startGame() {
+  if (starting) {
+    return;
+  }
+  starting = true;
+  try {
+    await startGameNow();
+  } finally {
+    starting = false;
+  }
+}
+
+async function startGameNow() {
   cancelAnimationFrame(frameRequest);
   sound?.stopAll();
-  held = new Set();
+  held = new Map();
   endPanel.hidden = true;
   const context = canvas.getContext("2d");
   host = new CanvasHost({ context, images, strings, sound, createCanvas, onEndGame });
@@ -192,13 +204,13 @@ function logicalPoint(event) {
 function bindInput() {
   window.addEventListener("keydown", (event) => {
     if (!page.running) {
-      if (event.code === "Enter" || event.code === "NumpadEnter") {
+      if (!endPanel.hidden && (event.code === "Enter" || event.code === "NumpadEnter")) {
         event.preventDefault();
         startGame();
       }
       return;
     }
-    const key = gameKeyCode(event.code);
+    const key = held.get(event.code) ?? gameKeyCode(event);
     if (key === undefined) {
       return;
     }
@@ -208,23 +220,23 @@ function bindInput() {
     }
     sound.resume();
     // A held key is one press: the browser's auto-repeat is not passed on.
-    if (!event.repeat && !held.has(key)) {
-      held.add(key);
+    if (!event.repeat && !held.has(event.code)) {
+      held.set(event.code, key);
       game.handleKey(Message.KeyDown, key);
     }
   });
   window.addEventListener("keyup", (event) => {
-    const key = gameKeyCode(event.code);
+    const key = held.get(event.code) ?? gameKeyCode(event);
     if (key === undefined || !page.running) {
       return;
     }
-    held.delete(key);
+    held.delete(event.code);
     game.handleKey(Message.KeyUp, key);
   });
   // Keys still down when the page loses focus would never be released.
   window.addEventListener("blur", () => {
     if (page.running) {
-      for (const key of held) {
+      for (const key of held.values()) {
         game.handleKey(Message.KeyUp, key);
       }
     }

@@ -383,6 +383,13 @@ test("on a scaled screen the exit button ends the game with score 0, and Play ag
   await page.waitForFunction(() => window.ravelmoor.games === 2 && window.ravelmoor.frames > 10);
   assert.equal(await page.locator("#end").isVisible(), false);
   assert.equal(await page.evaluate(() => window.ravelmoor.endScore), null);
+
+  // Enter on the end panel plays again as well, once.
+  await page.mouse.click(box.x + 756 * 1.25, box.y + 567 * 1.25);
+  await page.waitForSelector("#end", { state: "visible" });
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => window.ravelmoor.games === 3 && window.ravelmoor.frames > 10);
+  assert.equal(await page.evaluate(() => window.ravelmoor.games), 3);
   assert.deepEqual(errors, []);
   await page.close();
 });
