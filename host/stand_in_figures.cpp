@@ -87,7 +87,7 @@ void PaintFigure(Canvas& c, const FigureStyle& s, int frame, int frames, float o
     const float H = s.size * h;
     const float W = H * 0.4f;
     const float dir = s.facesLeft ? -1.0f : 1.0f;
-    const float foot = std::clamp(originY, H, h) - 1;
+    const float foot = std::clamp(originY, H, h); // the row below the lowest pixel
     float left = s.facesLeft ? originX + (w - W) * 0.4f : originX + W * 0.1f;
     left = std::clamp(left, 0.0f, std::max(0.0f, w - W));
     float cx = left + W / 2;
@@ -249,7 +249,7 @@ void PaintBarrel(Canvas& c, int frame, int frames, float originX, float originY)
     const float cx = originX + r, cy = originY - r;
     const Rgba wood = Hex(0x9A5B22);
     c.circle(cx, cy, r, wood);
-    const float turn = -static_cast<float>(frame) / std::max(1, frames) * kPi; // rolling towards the hero
+    const float turn = -static_cast<float>(frame) / std::max(1, frames) * kPi / 2; // rolling towards the hero
     for (int k = 0; k < 4; ++k) {
         const float a = turn + k * kPi / 4;
         c.line(cx - std::cos(a) * r, cy - std::sin(a) * r, cx + std::cos(a) * r, cy + std::sin(a) * r, 1.5f,

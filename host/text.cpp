@@ -91,8 +91,8 @@ std::string FormatTextKey(const std::string& key, const StringTable& table) {
         if (n == 0 || n >= parts.size()) {
             return {};
         }
-        const std::string* named = table.find(parts[n]);
-        return named != nullptr ? *named : parts[n];
+        // A part that is a key stands for its text, with nothing to fill it.
+        return table.find(parts[n]) != nullptr ? FormatTextKey(parts[n], table) : parts[n];
     };
     std::string out;
     std::size_t next = 1;

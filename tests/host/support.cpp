@@ -1,0 +1,72 @@
+// The helpers behind the player tests.
+#include "support.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+int RunCommand(const std::string& command, std::string* output) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return -1;
+    }
+    std::array<char, 4096> buf{};
+    std::string out;
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) {
+        out.append(buf.data(), n);
+    }
+    const int status = pclose(pipe);
+    if (output != nullptr) {
+        *output = out;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HaveTool(const std::string& name) {
+    return RunCommand("command -v " + Quote(name) + " >/dev/null") == 0;
+}
+
+std::string FreshFolder(const std::string& name) {
+    const std::filesystem::path base =
+        std::filesystem::path(::testing::TempDir()) / ("ravelmoor-player-" + std::to_string(getpid()));
+    const std::filesystem::path dir = base / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (const char c : s) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+Pixel At(const RgbaImage& image, int x, int y) {
+    const std::uint8_t* p = image.at(x, y);
+    return Pixel{p[0], p[1], p[2], p[3]};
+}
+
+bool Near(const Pixel& p, std::uint32_t rgb, int t) {
+    return std::abs(p.r - static_cast<int>((rgb >> 16) & 0xFF)) <= t &&
+           std::abs(p.g - static_cast<int>((rgb >> 8) & 0xFF)) <= t &&
+           std::abs(p.b - static_cast<int>(rgb & 0xFF)) <= t;
+}

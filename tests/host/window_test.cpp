@@ -1,0 +1,175 @@
+// The player in a real window under Xvfb: it opens, draws the game, walks
+// the hero on when the right arrow is held, passes a click to the game in
+// screen coordinates, and quits cleanly on Escape.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "images.h"
+#include "json.h"
+#include "support.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return done();
+}
+
+bool Alive(pid_t pid) {
+    return pid > 0 && kill(pid, 0) == 0;
+}
+
+int Trimmed(const std::string& s) {
+    return std::atoi(s.c_str());
+}
+
+// The x of the first floor tile each frame, from the trace: it follows the hero.
+std::vector<float> FloorOffsets(const std::string& trace) {
+    std::vector<float> offsets;
+    int floor = -1;
+    bool inFrame = false;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        Json call;
+        std::string error;
+        if (!ParseJson(line, call, error)) {
+            continue;
+        }
+        const std::string op = call["op"].text;
+        if (op == "LoadTexture" && call["path"].text == "Media\\KV_Foreground_Internal_Ship.dds") {
+            floor = static_cast<int>(call["id"].number);
+        } else if (op == "SetClip" && call["left"].number == 96) {
+            inFrame = true;
+        } else if (op == "DrawSprite" && inFrame && static_cast<int>(call["texture"].number) == floor) {
+            offsets.push_back(static_cast<float>(call["x"].number));
+            inFrame = false;
+        }
+    }
+    return offsets;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+            if (!HaveTool(tool)) {
+                GTEST_SKIP() << tool
+                             << " is not installed (scripts/install-deps.sh installs xvfb, xdotool and "
+                                "imagemagick)";
+            }
+        }
+        dir = FreshFolder("window");
+        RunCommand("cd " + Quote(dir) + " && (Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display " +
+                   ">xvfb.log 2>&1 & echo $! > xvfb.pid)");
+        xvfb = Trimmed(ReadText(dir + "/xvfb.pid"));
+        ASSERT_TRUE(WaitFor([&] { return !ReadText(dir + "/display").empty(); }, 10s)) << ReadText(dir + "/xvfb.log");
+        display = ":" + std::to_string(Trimmed(ReadText(dir + "/display")));
+    }
+    void TearDown() override {
+        if (Alive(player)) {
+            kill(player, SIGTERM);
+        }
+        if (Alive(xvfb)) {
+            kill(xvfb, SIGTERM);
+        }
+    }
+    std::string X(const std::string& command, std::string* out = nullptr) {
+        std::string ignored;
+        const int rc = RunCommand("DISPLAY=" + display + " " + command, out != nullptr ? out : &ignored);
+        return rc == 0 ? (out != nullptr ? *out : ignored) : std::string("failed: ") + command;
+    }
+    RgbaImage Screenshot(const std::string& window, const std::string& name) {
+        const std::string file = dir + "/" + name;
+        X("import -window " + window + " " + Quote(file));
+        RgbaImage img;
+        std::string error;
+        EXPECT_TRUE(ReadPicture(file, img, error)) << error;
+        return img;
+    }
+
+    std::string dir, display;
+    pid_t xvfb = 0, player = 0;
+};
+
+int Differences(const RgbaImage& a, const RgbaImage& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Pixel p = At(a, x, y), q = At(b, x, y);
+            n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30;
+        }
+    }
+    return n;
+}
+} // namespace
+
+TEST_F(WindowTest, TheHeroWalksOnWithTheRightArrowAndTheGameHearsTheClick) {
+    const std::string trace = dir + "/trace.jsonl";
+    // SDL loads the X11 client libraries itself and unloads them when it
+    // quits, so what they keep for the life of the process can no longer be
+    // traced to any library and no suppression can name it: leak checking is
+    // off for this one child (memory errors are still caught). The same
+    // drawing, text and game code runs with leak checking in the headless tests.
+    RunCommand("cd " + Quote(dir) + " && ((DISPLAY=" + display + " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 " +
+               PlayerCommand() + " --mute --seed 3 --trace " + Quote(trace) +
+               " >player.log 2>&1; echo $? >player.rc) >/dev/null 2>&1 & echo $! > player.pid)");
+    player = Trimmed(ReadText(dir + "/player.pid"));
+
+    std::string found;
+    X("timeout 20 xdotool search --sync --onlyvisible --name '^Ravelmoor$'", &found);
+    const std::string window = std::to_string(Trimmed(found));
+    ASSERT_NE(window, "0") << found << ReadText(dir + "/player.log");
+    std::string geometry;
+    X("xdotool getwindowgeometry " + window, &geometry);
+    EXPECT_NE(geometry.find("800x600"), std::string::npos) << geometry;
+
+    std::this_thread::sleep_for(1500ms);
+    const RgbaImage before = Screenshot(window, "before.png");
+    ASSERT_EQ(before.width, 800);
+
+    X("xdotool windowfocus --sync " + window);
+    X("xdotool keydown Right");
+    std::this_thread::sleep_for(1500ms);
+    X("xdotool keyup Right");
+    X("xdotool mousemove --window " + window + " 450 250 click 1");
+    std::this_thread::sleep_for(500ms);
+    const RgbaImage after = Screenshot(window, "after.png");
+    ASSERT_EQ(after.width, 800);
+
+    X("xdotool key Escape");
+    EXPECT_TRUE(WaitFor([&] { return !Alive(player); }, 10s)) << "the player did not quit on Escape";
+    const std::string log = ReadText(dir + "/player.log");
+    EXPECT_NE(log.find("score: none"), std::string::npos) << log;
+    EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << log;
+
+    // The game is drawn: the screen frame around the view and the title's ink.
+    for (const RgbaImage* shot : {&before, &after}) {
+        const Pixel frame = At(*shot, 40, 300);
+        EXPECT_GT(frame.r, 180);
+        EXPECT_GT(frame.r, frame.b);
+    }
+    // The floor in front of the actors slides only when the hero walks.
+    EXPECT_GT(Differences(before, after, 110, 420, 700, 520), 2000) << "the floor did not move";
+
+    const std::vector<float> floor = FloorOffsets(ReadText(trace));
+    ASSERT_GT(floor.size(), 10u);
+    EXPECT_NE(floor.front(), floor.back()) << "the scenery offset never changed";
+    const std::string calls = ReadText(trace);
+    EXPECT_NE(calls.find("\"op\":\"PlaySound\",\"path\":\"Media\\\\Click.wav\""), std::string::npos)
+        << "the click in the play area did not reach the game";
+}
