@@ -88,6 +88,36 @@ protected:
             kill(xvfb, SIGTERM);
         }
     }
+    // Starts the player with a trace and returns its window, or "" after a
+    // failure has been recorded.
+    std::string StartPlayer() {
+        // SDL loads the X11 client libraries itself and unloads them when it
+        // quits, so what they keep for the life of the process can no longer
+        // be traced to any library and no suppression can name it: leak
+        // checking is off for this one child (memory errors are still caught).
+        // The same drawing, text and game code runs with leak checking in the
+        // headless tests.
+        RunCommand("cd " + Quote(dir) + " && ((DISPLAY=" + display +
+                   " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 " + PlayerCommand() +
+                   " --mute --seed 3 --trace trace.jsonl >player.log 2>&1; echo $? >player.rc) >/dev/null 2>&1 & "
+                   "echo $! > player.pid)");
+        player = Trimmed(ReadText(dir + "/player.pid"));
+        std::string found;
+        X("timeout 20 xdotool search --sync --onlyvisible --name '^Ravelmoor$'", &found);
+        const int id = Trimmed(found);
+        if (id == 0) {
+            ADD_FAILURE() << "no window: " << found << ReadText(dir + "/player.log");
+            return {};
+        }
+        const std::string window = std::to_string(id);
+        X("xdotool windowfocus --sync " + window);
+        return window;
+    }
+    bool Quit() {
+        X("xdotool key Escape");
+        return WaitFor([&] { return !Alive(player); }, 10s);
+    }
+
     std::string X(const std::string& command, std::string* out = nullptr) {
         std::string ignored;
         const int rc = RunCommand("DISPLAY=" + display + " " + command, out != nullptr ? out : &ignored);
@@ -119,21 +149,8 @@ int Differences(const RgbaImage& a, const RgbaImage& b, int x0, int y0, int x1, 
 } // namespace
 
 TEST_F(WindowTest, TheHeroWalksOnWithTheRightArrowAndTheGameHearsTheClick) {
-    const std::string trace = dir + "/trace.jsonl";
-    // SDL loads the X11 client libraries itself and unloads them when it
-    // quits, so what they keep for the life of the process can no longer be
-    // traced to any library and no suppression can name it: leak checking is
-    // off for this one child (memory errors are still caught). The same
-    // drawing, text and game code runs with leak checking in the headless tests.
-    RunCommand("cd " + Quote(dir) + " && ((DISPLAY=" + display + " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 " +
-               PlayerCommand() + " --mute --seed 3 --trace " + Quote(trace) +
-               " >player.log 2>&1; echo $? >player.rc) >/dev/null 2>&1 & echo $! > player.pid)");
-    player = Trimmed(ReadText(dir + "/player.pid"));
-
-    std::string found;
-    X("timeout 20 xdotool search --sync --onlyvisible --name '^Ravelmoor$'", &found);
-    const std::string window = std::to_string(Trimmed(found));
-    ASSERT_NE(window, "0") << found << ReadText(dir + "/player.log");
+    const std::string window = StartPlayer();
+    ASSERT_FALSE(window.empty());
     std::string geometry;
     X("xdotool getwindowgeometry " + window, &geometry);
     EXPECT_NE(geometry.find("800x600"), std::string::npos) << geometry;
@@ -142,7 +159,6 @@ TEST_F(WindowTest, TheHeroWalksOnWithTheRightArrowAndTheGameHearsTheClick) {
     const RgbaImage before = Screenshot(window, "before.png");
     ASSERT_EQ(before.width, 800);
 
-    X("xdotool windowfocus --sync " + window);
     X("xdotool keydown Right");
     std::this_thread::sleep_for(1500ms);
     X("xdotool keyup Right");
@@ -151,11 +167,11 @@ TEST_F(WindowTest, TheHeroWalksOnWithTheRightArrowAndTheGameHearsTheClick) {
     const RgbaImage after = Screenshot(window, "after.png");
     ASSERT_EQ(after.width, 800);
 
-    X("xdotool key Escape");
-    EXPECT_TRUE(WaitFor([&] { return !Alive(player); }, 10s)) << "the player did not quit on Escape";
+    EXPECT_TRUE(Quit()) << "the player did not quit on Escape";
     const std::string log = ReadText(dir + "/player.log");
     EXPECT_NE(log.find("score: none"), std::string::npos) << log;
     EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << log;
+    const std::string trace = dir + "/trace.jsonl";
 
     // The game is drawn: the screen frame around the view and the title's ink.
     for (const RgbaImage* shot : {&before, &after}) {
@@ -172,4 +188,44 @@ TEST_F(WindowTest, TheHeroWalksOnWithTheRightArrowAndTheGameHearsTheClick) {
     const std::string calls = ReadText(trace);
     EXPECT_NE(calls.find("\"op\":\"PlaySound\",\"path\":\"Media\\\\Click.wav\""), std::string::npos)
         << "the click in the play area did not reach the game";
+}
+
+TEST_F(WindowTest, TheExitButtonEndsTheGameAndPlayAgainStartsAFreshOne) {
+    const std::string window = StartPlayer();
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(800ms);
+    X("xdotool keydown Right");
+    std::this_thread::sleep_for(1000ms);
+    X("xdotool keyup Right");
+    X("xdotool mousemove --window " + window + " 756 567 click 1"); // the exit button
+    std::this_thread::sleep_for(700ms);
+    const RgbaImage ended = Screenshot(window, "ended.png");
+    ASSERT_EQ(ended.width, 800);
+    // The end screen's light panel over the dimmed game, with its two buttons.
+    EXPECT_GT(At(ended, 400, 200).r, 200);
+    EXPECT_TRUE(Near(At(ended, 240, 345), 0x327838, 40)) << "play again";
+    EXPECT_TRUE(Near(At(ended, 560, 345), 0xA03228, 40)) << "quit";
+    EXPECT_LT(At(ended, 40, 300).r, 150) << "the game behind is dimmed";
+
+    X("xdotool key Return");
+    std::this_thread::sleep_for(1000ms);
+    const RgbaImage again = Screenshot(window, "again.png");
+    EXPECT_GT(At(again, 40, 300).r, 180) << "the new game is not drawn";
+    ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
+    const std::string log = ReadText(dir + "/player.log");
+    EXPECT_NE(log.find("score: 0"), std::string::npos) << log;
+    EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << log;
+
+    // Two games in the trace: the second starts where the first did.
+    const std::string trace = ReadText(dir + "/trace.jsonl");
+    const std::string firstLoad = trace.substr(0, trace.find('\n') + 1);
+    const std::size_t restart = trace.find(firstLoad, 1);
+    ASSERT_NE(restart, std::string::npos) << "the game was not started again";
+    const std::vector<float> first = FloorOffsets(trace.substr(0, restart));
+    const std::vector<float> second = FloorOffsets(trace.substr(restart));
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first.front(), first.back()) << "the hero never walked in the first game";
+    EXPECT_EQ(second.front(), first.front()) << "the second game did not start afresh";
+    EXPECT_NE(trace.find("{\"op\":\"EndGame\",\"score\":0}"), std::string::npos);
 }
