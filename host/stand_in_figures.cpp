@@ -98,18 +98,22 @@ void PaintFigure(Canvas& c, const FigureStyle& s, int frame, int frames, float o
         body = Shade(body, dark), head = Shade(head, dark), accent = Shade(accent, dark);
         if (pose.t >= 0.7f) {
             // Lying on the ground, head towards the back.
-            const float len = H * 0.8f, thick = W * 0.5f;
-            const float x0 = cx - dir * len * 0.5f;
+            const float len = H * 0.8f, thick = W * 0.5f, r = W * 0.32f;
+            // Fallen backwards, the head at the back end, all of it inside the frame.
+            float back = cx - dir * len * 0.5f;
+            back = dir > 0 ? std::max(back, 2 * r + 1) : std::min(back, w - 2 * r - 1);
+            const float x0 = back;
             c.rect(static_cast<int>(std::min(x0, x0 + dir * len)), static_cast<int>(foot - thick),
                    static_cast<int>(len), static_cast<int>(thick), body);
-            const float hx = x0 - dir * W * 0.3f;
-            c.circle(hx, foot - thick * 0.6f, W * 0.32f, head);
+            const float hx = x0 - dir * r;
+            c.circle(hx, foot - thick * 0.6f, r, head);
             c.line(hx - 3, foot - thick * 0.6f - 3, hx + 3, foot - thick * 0.6f + 3, 1.5f, kOutline);
             c.line(hx - 3, foot - thick * 0.6f + 3, hx + 3, foot - thick * 0.6f - 3, 1.5f, kOutline);
             Number(c, static_cast<int>(cx), static_cast<int>(foot - thick + 2), frame, W >= 30 ? 2 : 1, kWhite);
             return;
         }
         cx -= dir * pose.t * W * 0.8f; // staggering back
+        cx = std::clamp(cx, W / 2, std::max(W / 2, w - W / 2));
     }
 
     float figureH = pose.kind == Pose::Fall ? H * (1.0f - 0.45f * pose.t) : H;

@@ -9,6 +9,7 @@
 #include "player_host.h"
 #include "renderer.h"
 #include "support.h"
+#include "text_drawer.h"
 
 namespace {
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
@@ -180,4 +181,35 @@ TEST_F(RendererTest, GetFrameSizeAnswersFromTheLoadedPicture) {
     EXPECT_EQ(h, 47);
     EXPECT_FALSE(host.GetFrameSize(99, w, h));
     EXPECT_EQ(notes.count(), 1u) << "one note for the missing media folder, not one per texture";
+}
+
+TEST_F(RendererTest, TextIsRenderedOnceWhileItStaysTheSame) {
+    StringTable strings;
+    strings.parse(kDefaultStrings);
+    TextDrawer text(strings);
+    std::string error;
+    if (!text.open(RAVELMOOR_TEST_FONT, RAVELMOOR_TEST_FONT, error)) {
+        GTEST_SKIP() << "no font: " << error << " (scripts/install-deps.sh installs fonts-dejavu-core)";
+    }
+    for (int frame = 0; frame < 5; ++frame) {
+        renderer->beginFrame();
+        text.draw(*renderer, "MinigamesCommon_SmallTitle|GUI_00000676", 264, 4, 269, 34, 5, 0xFF000000);
+        text.draw(*renderer, "MinigamesCommon_Ravelmoor_Score|125", 480, 546, 500, 200, 0, 0xFF000000);
+        text.endFrame();
+    }
+    EXPECT_EQ(text.renders(), 2u);
+    text.draw(*renderer, "MinigamesCommon_Ravelmoor_Score|126", 480, 546, 500, 200, 0, 0xFF000000);
+    EXPECT_EQ(text.renders(), 3u);
+    // The words are drawn in the box in the colour given: dark ink on black is
+    // invisible, so draw white and look for it.
+    renderer->beginFrame();
+    text.draw(*renderer, "GUI_00000123", 164, 546, 100, 200, 0, 0xFFFFFFFF);
+    int ink = 0;
+    for (int y = 546; y < 570; ++y) {
+        for (int x = 164; x < 264; ++x) {
+            ink += Lit(x, y);
+        }
+    }
+    EXPECT_GT(ink, 50);
+    EXPECT_FALSE(Lit(163, 555));
 }
