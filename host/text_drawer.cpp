@@ -43,14 +43,22 @@ TextDrawer::~TextDrawer() {
         SDL_DestroyTexture(l.texture);
     }
     for (auto& [key, f] : fonts_) {
-        TTF_CloseFont(f);
+        if (f != nullptr) {
+            TTF_CloseFont(f);
+        }
+    }
+    if (startedTtf_) {
+        TTF_Quit();
     }
 }
 
 bool TextDrawer::open(const std::string& regular, const std::string& bold, std::string& error) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
-        return false;
+    if (!startedTtf_) {
+        if (TTF_Init() != 0) {
+            error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+            return false;
+        }
+        startedTtf_ = true;
     }
     regular_ = Readable(regular) ? regular : (Readable(bold) ? bold : std::string());
     bold_ = Readable(bold) ? bold : regular_;

@@ -60,5 +60,6 @@ private:
     std::map<std::string, std::string> words_;
     std::map<std::string, Line> lines_;
     std::uint64_t frame_ = 0;
+    bool startedTtf_ = false; // TTF_Init counts its callers; each TTF_Quit undoes one
     std::size_t renders_ = 0;
 };
