@@ -78,7 +78,8 @@ protected:
                    ">xvfb.log 2>&1 & echo $! > xvfb.pid)");
         xvfb = Trimmed(ReadText(dir + "/xvfb.pid"));
         ASSERT_TRUE(WaitFor([&] { return !ReadText(dir + "/display").empty(); }, 10s)) << ReadText(dir + "/xvfb.log");
-        display = ":" + std::to_string(Trimmed(ReadText(dir + "/display")));
+        display = ":";
+        display += std::to_string(Trimmed(ReadText(dir + "/display")));
     }
     void TearDown() override {
         if (Alive(player)) {
