@@ -8,7 +8,6 @@ GameWorld g_gameWorld;
 
 namespace {
 const std::string kMusicPath = "Media\\Music_01.mp3";
-GameWorld& g_world = g_gameWorld;
 
 // Which catalogue rows give an actor its kind; every rule switches on these.
 struct KindRow {
@@ -42,7 +41,7 @@ void ResetClientState(); // client.cpp
 void ClearFixedSeed();   // random.cpp
 
 void ApplyModuleLoadDefaults() {
-    GameWorld& w = g_world;
+    GameWorld& w = g_gameWorld;
     w = GameWorld{};
     for (TextureId& t : w.textures) {
         t = -1;
@@ -92,7 +91,7 @@ void RebuildKindTable() {
         slot = KindSlot{-1, Kind::None};
     }
     for (const KindRow& k : kKinds) {
-        const TextureId id = g_world.textures[k.row];
+        const TextureId id = g_gameWorld.textures[k.row];
         if (id == -1) {
             continue;
         }
