@@ -1,22 +1,33 @@
-// Headless runs: recording only, or drawn into a memory surface for
-// screenshots; and the export of the stand-in sheets.
+// Headless runs: the frame loop with its input, checks, pictures, progress
+// and summary; and the export of the stand-in sheets.
+//
+// [SECTION] The frame loop
+// [SECTION] Runs with and without pictures
+// [SECTION] Stand-in sheets
 #include "headless.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
-#include <memory>
+#include <optional>
+#include <random>
 
+#include "autopilot.h"
+#include "contact_sheet.h"
+#include "game_input.h"
 #include "images.h"
 #include "player_host.h"
+#include "progress.h"
 #include "recording_host.h"
 #include "renderer.h"
+#include "replay.h"
 #include "session.h"
 #include "setup.h"
 #include "stand_in_art.h"
+#include "summary.h"
 #include "text_drawer.h"
 
 namespace {
@@ -28,72 +39,120 @@ std::optional<std::uint32_t> Seed(const Options& o) {
     return o.seedGiven ? std::optional<std::uint32_t>(o.seed) : std::nullopt;
 }
 
-// Drives `frames` frames of Update then RenderFrame.
-void Drive(const Options& o, IMiniGameClient& client, const RecordingHost& host, const HeadlessHooks& hooks,
-           const std::function<void()>& beforeRender, const std::function<void(long)>& afterFrame) {
+// What a drawn run does around each RenderFrame.
+struct Pictures {
+    std::function<void()> beforeRender;
+    std::function<void(long frame, const RunWatch& watch)> afterFrame;
+};
+
+// [SECTION] The frame loop --------------------------------------------------------------------
+// Everything a headless run needs beside the host: the options (with a
+// replay's seed and frames filled in), the replay if one is played, and the
+// recording if one is made.
+struct HeadlessRun {
+    const Options& o;
+    PlayerSetup& setup;
+    IMiniGameClient& client;
+    const Replay* replay = nullptr;
+    ReplayWriter* record = nullptr;
+};
+
+int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures) {
+    const Options& o = run.o;
+    std::FILE* info = o.json ? stderr : stdout;
+    RunWatch watch;
+    CallHash hash;
+    std::optional<Autopilot> pilot;
+    if (o.autoplay) {
+        pilot.emplace();
+    }
+    const bool hashing = run.record != nullptr || run.replay != nullptr;
+    run.setup.attach(host, CallWatchers{&watch, pilot ? &*pilot : nullptr, hashing ? &hash : nullptr});
+    std::optional<ReplayCursor> cursor;
+    if (run.replay != nullptr) {
+        cursor.emplace(*run.replay);
+    }
+    GameInput input(&run.client, run.record);
+    ProgressLine progress(stderr);
+    std::vector<Autopilot::KeyEvent> keys;
+    int status = 0;
+    bool stoppedAtEnd = false;
+
+    run.client.Initialize(&host, 0, 0);
     for (long f = 1; f <= o.frames; ++f) {
-        if (hooks.beforeUpdate) {
-            hooks.beforeUpdate(f, client);
+        const double dt = cursor ? cursor->seconds(f) : o.dt;
+        if (cursor) {
+            cursor->deliver(f, [&](const ReplayEvent& e) { input.deliver(e); });
         }
-        client.Update(o.dt);
-        if (beforeRender) {
-            beforeRender();
+        if (pilot) {
+            keys.clear();
+            pilot->Decide(dt, keys);
+            for (const Autopilot::KeyEvent& k : keys) {
+                input.key(k.message, k.key);
+            }
         }
-        client.RenderFrame();
-        if (afterFrame) {
-            afterFrame(f);
+        input.update(dt);
+        watch.update(dt);
+        if (pictures != nullptr) {
+            pictures->beforeRender();
         }
-        if (hooks.afterRender) {
-            hooks.afterRender(f, host);
+        run.client.RenderFrame();
+        watch.endFrame(f);
+        if (pictures != nullptr) {
+            pictures->afterFrame(f, watch);
+        }
+        if (run.record != nullptr && f % kReplayCheckEvery == 0) {
+            run.record->check(f, hash.value());
+        }
+        if (cursor) {
+            if (const ReplayCheck* c = cursor->checkAfter(f); c != nullptr && c->hash != hash.value()) {
+                progress.clear();
+                Fail(o.replayPath + ":" + std::to_string(c->line) + ": the replay went its own way: after frame " +
+                     std::to_string(f) + " the host calls differ from the recording's (check " + HashText(c->hash) +
+                     ", this run " + HashText(hash.value()) + ")");
+                status = 3;
+                break;
+            }
+        }
+        progress.update(f, watch.gameSeconds(), watch.level(), watch.shownScore());
+        if (pilot && !o.framesGiven && watch.endGameScore()) {
+            stoppedAtEnd = true;
+            break;
         }
     }
-}
-} // namespace
-
-void PrintSummary(const Options& o, const RecordingHost& host, long frames) {
-    std::printf("frames: %ld\n", frames);
-    std::printf("game seconds: %.2f\n", static_cast<double>(frames) * o.dt);
-    std::printf("host calls: %zu\n", host.totalCalls());
-    for (int op = 0; op < static_cast<int>(HostOp::Count); ++op) {
-        const std::size_t n = host.count(static_cast<HostOp>(op));
-        if (n > 0) {
-            std::printf("  %-13s %zu\n", HostOpName(static_cast<HostOp>(op)), n);
+    // Events that came after the last frame (keys let go as a game ended).
+    if (cursor && status == 0) {
+        cursor->deliver(o.frames + 1, [&](const ReplayEvent& e) { input.deliver(e); });
+    }
+    progress.clear();
+    if (run.record != nullptr) {
+        std::string error;
+        if (!run.record->finish(input.frame(), error)) {
+            Fail(error);
+            status = status == 0 ? 1 : status;
         }
     }
-    if (host.lastEndGameScore()) {
-        std::printf("end game score: %d\n", *host.lastEndGameScore());
+    RunReport report;
+    report.seed = Seed(o);
+    report.autoplay = o.autoplay;
+    report.stoppedAtEndGame = stoppedAtEnd;
+    report.trace = o.tracePath;
+    report.record = o.recordPath;
+    report.replay = o.replayPath;
+    report.contactSheet = o.contactSheetPath;
+    if (o.json) {
+        PrintSummaryJson(stdout, report, watch, host);
     } else {
-        std::printf("end game score: none (the game is still running)\n");
+        PrintSummary(info, report, watch, host);
     }
-    if (!o.tracePath.empty()) {
-        std::printf("trace: %s\n", o.tracePath.c_str());
-    }
+    host.listener = nullptr;
+    return status;
 }
 
-int RunHeadless(const Options& o, const HeadlessHooks& hooks) {
-    PlayerSetup setup;
-    std::string error;
-    if (!setup.prepare(o, error)) {
-        Fail(error);
-        return 2;
-    }
-    GameSession session;
-    if (!session.load(o.modulePath, Seed(o), error)) {
-        Fail(error);
-        return 2;
-    }
-
-    if (o.screenshots.empty()) {
-        // No pictures wanted: the recording host alone, nothing drawn.
-        RecordingHost host;
-        host.keepCalls = false;
-        setup.attachTrace(host);
-        session.client()->Initialize(&host, 0, 0);
-        Drive(o, *session.client(), host, hooks, nullptr, nullptr);
-        PrintSummary(o, host, o.frames);
-        return 0;
-    }
-
+// [SECTION] Runs with and without pictures ----------------------------------------------------
+int DrawnRun(HeadlessRun& run) {
+    const Options& o = run.o;
+    std::FILE* info = o.json ? stderr : stdout;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (sdl == nullptr) {
@@ -105,46 +164,119 @@ int RunHeadless(const Options& o, const HeadlessHooks& hooks) {
     {
         NoteOnce notes;
         Renderer renderer(sdl);
-        TextDrawer text(setup.strings);
-        if (!text.open(setup.font, setup.boldFont, error)) {
+        TextDrawer text(run.setup.strings);
+        std::string error;
+        if (!text.open(run.setup.font, run.setup.boldFont, error)) {
             notes("text", error);
         }
-        PlayerHost host(setup.media, notes, &renderer, &text, nullptr);
+        PlayerHost host(run.setup.media, notes, &renderer, &text, nullptr);
         host.keepCalls = false;
-        setup.attachTrace(host);
         std::multimap<long, std::string> shots;
         for (const ScreenshotRequest& s : o.screenshots) {
             shots.emplace(s.frame, s.file);
         }
+        std::optional<ContactSheet> sheet;
+        if (!o.contactSheetPath.empty()) {
+            sheet.emplace(o.every);
+        }
+        Pictures pictures;
+        pictures.beforeRender = [&]() { renderer.beginFrame(); };
+        pictures.afterFrame = [&](long frame, const RunWatch& watch) {
+            text.endFrame();
+            auto [from, to] = shots.equal_range(frame);
+            const bool thumb = sheet && sheet->wants(frame);
+            if (from == to && !thumb) {
+                return;
+            }
+            SDL_RenderFlush(sdl);
+            for (auto it = from; it != to; ++it) {
+                std::string why;
+                if (WriteSurfacePng(surface, it->second, why)) {
+                    std::fprintf(info, "screenshot: %s (frame %ld)\n", it->second.c_str(), frame);
+                } else {
+                    Fail(why);
+                    status = 1;
+                }
+            }
+            if (thumb) {
+                sheet->take(surface, frame, watch.level(), watch.shownScore());
+            }
+        };
         renderer.beginFrame();
-        session.client()->Initialize(&host, 0, 0);
-        Drive(
-            o, *session.client(), host, hooks, [&]() { renderer.beginFrame(); },
-            [&](long frame) {
-                text.endFrame();
-                auto [from, to] = shots.equal_range(frame);
-                if (from == to) {
-                    return;
-                }
-                SDL_RenderFlush(sdl);
-                for (auto it = from; it != to; ++it) {
-                    std::string why;
-                    if (WriteSurfacePng(surface, it->second, why)) {
-                        std::printf("screenshot: %s (frame %ld)\n", it->second.c_str(), frame);
-                    } else {
-                        Fail(why);
-                        status = 1;
-                    }
-                }
-            });
-        PrintSummary(o, host, o.frames);
-        session.unload();
+        const int driven = Drive(run, host, &pictures);
+        status = driven != 0 ? driven : status;
+        if (sheet) {
+            if (sheet->write(o.contactSheetPath, error)) {
+                std::fprintf(info, "contact sheet: %s (%zu thumbnails, every %ld frames%s)\n",
+                             o.contactSheetPath.c_str(), sheet->count(), o.every,
+                             sheet->full() ? "; the sheet is full" : "");
+            } else {
+                Fail(error);
+                status = status == 0 ? 1 : status;
+            }
+        }
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
     return status;
 }
+} // namespace
 
+int RunHeadless(const Options& given) {
+    Options o = given;
+    std::string error;
+    Replay replay;
+    if (!o.replayPath.empty()) {
+        // The whole file is read and checked before anything is played.
+        if (!ReadReplay(o.replayPath, replay, error)) {
+            Fail(error);
+            return 2;
+        }
+        o.frames = replay.frames;
+        o.framesGiven = true;
+        o.seed = replay.seed;
+        o.seedGiven = true;
+        if (const ParseResult r = CheckFrames(o); r.outcome == ParseResult::Fail) {
+            Fail(r.error);
+            return 2;
+        }
+    }
+    if (!o.recordPath.empty() && !o.seedGiven) {
+        // A recording needs its seed: one is drawn here and written down.
+        o.seed = std::random_device{}();
+        o.seedGiven = true;
+    }
+    PlayerSetup setup;
+    if (!setup.prepare(o, error)) {
+        Fail(error);
+        return 2;
+    }
+    ReplayWriter writer;
+    if (!o.recordPath.empty() && !writer.open(o.recordPath, o.seed, error)) {
+        Fail(error);
+        return 2;
+    }
+    GameSession session;
+    if (!session.load(o.modulePath, Seed(o), error)) {
+        Fail(error);
+        return 2;
+    }
+    HeadlessRun run{o, setup, *session.client(), o.replayPath.empty() ? nullptr : &replay,
+                    writer.isOpen() ? &writer : nullptr};
+    int status = 0;
+    if (o.screenshots.empty() && o.contactSheetPath.empty() && !o.render) {
+        // No pictures wanted: the recording host alone, nothing drawn.
+        RecordingHost host;
+        host.keepCalls = false;
+        status = Drive(run, host, nullptr);
+    } else {
+        status = DrawnRun(run);
+    }
+    session.unload();
+    return status;
+}
+
+// [SECTION] Stand-in sheets -------------------------------------------------------------------
 int ExportArt(const Options& o) {
     std::error_code ec;
     std::filesystem::create_directories(o.exportArtDir, ec);

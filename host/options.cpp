@@ -36,6 +36,14 @@ const char* HelpText() {
            "  --seed N           fix the game's random seed (SetMiniGameSeed)\n"
            "  --screenshot F:PNG write the screen after frame F (from 1) to PNG; repeatable\n"
            "  --trace FILE       write every host call as one JSON object a line\n"
+           "  --autoplay         the autopilot plays, level after level (headless: until the game\n"
+           "                     ends unless --frames is given)\n"
+           "  --record FILE      write a replay of the run: seed, input events, elapsed times, checks\n"
+           "  --replay FILE      play a replay back exactly (its seed, events and times)\n"
+           "  --contact-sheet F  headless: write a PNG grid of thumbnails of every K-th frame\n"
+           "  --every K          the contact sheet's K (default 60)\n"
+           "  --render           headless: draw every frame with the software renderer\n"
+           "  --json             headless: print the summary as one JSON object\n"
            "  --export-art DIR   write the stand-in sheet of every texture the game loads as PNG, then quit\n"
            "  --module PATH      the game module (default: libravelmoor.so beside this program)\n"
            "  --help             this text\n"
@@ -50,7 +58,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
         const std::string arg = argv[i];
         const bool takesValue = arg == "--frames" || arg == "--dt" || arg == "--seed" || arg == "--trace" ||
                                 arg == "--module" || arg == "--media" || arg == "--strings" || arg == "--keys" ||
-                                arg == "--font" || arg == "--scale" || arg == "--screenshot" || arg == "--export-art";
+                                arg == "--font" || arg == "--scale" || arg == "--screenshot" || arg == "--export-art" ||
+                                arg == "--record" || arg == "--replay" || arg == "--contact-sheet" || arg == "--every";
         std::string v;
         if (takesValue) {
             if (i + 1 >= argc) {
@@ -114,17 +123,80 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
             o.fontPath = v;
         } else if (arg == "--export-art") {
             o.exportArtDir = v;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--record") {
+            o.recordPath = v;
+        } else if (arg == "--replay") {
+            o.replayPath = v;
+        } else if (arg == "--contact-sheet") {
+            o.contactSheetPath = v;
+        } else if (arg == "--every") {
+            if (!ParseLong(v, o.every) || o.every < 1) {
+                return fail("--every needs a whole number of frames from 1");
+            }
+            o.everyGiven = true;
+        } else if (arg == "--render") {
+            o.render = true;
+        } else if (arg == "--json") {
+            o.json = true;
         } else {
             return fail("unknown option " + arg + " (try --help)");
         }
     }
-    if (o.headless) {
-        for (const ScreenshotRequest& s : o.screenshots) {
-            if (s.frame > o.frames) {
-                return fail("--screenshot " + std::to_string(s.frame) + " lies beyond the last frame (--frames " +
-                            std::to_string(o.frames) + ")");
+    return CheckOptions(o);
+}
+
+ParseResult CheckOptions(Options& o) {
+    auto fail = [](const std::string& why) { return ParseResult{ParseResult::Fail, why}; };
+    if (!o.headless) {
+        const std::pair<bool, const char*> headlessOnly[] = {
+            {!o.contactSheetPath.empty(), "--contact-sheet"}, {o.render, "--render"}, {o.json, "--json"}};
+        for (const auto& [given, name] : headlessOnly) {
+            if (given) {
+                return fail(std::string(name) + " works with --headless only");
             }
         }
+    }
+    if (o.everyGiven && o.contactSheetPath.empty()) {
+        return fail("--every goes with --contact-sheet");
+    }
+    if (!o.replayPath.empty()) {
+        // A replay brings its own seed, times, frames and input.
+        const std::pair<bool, const char*> conflicts[] = {{o.seedGiven, "--seed"},
+                                                          {o.dtGiven, "--dt"},
+                                                          {o.framesGiven, "--frames"},
+                                                          {o.autoplay, "--autoplay"},
+                                                          {!o.recordPath.empty(), "--record"}};
+        for (const auto& [given, name] : conflicts) {
+            if (given) {
+                return fail(std::string("--replay takes its seed, times, frames and input from the file: leave out ") +
+                            name);
+            }
+        }
+        return ParseResult{}; // the frames are known once the file is read: CheckFrames then
+    }
+    if (o.headless && o.autoplay && !o.framesGiven) {
+        o.frames = kAutoplayMostFrames;
+    }
+    return CheckFrames(o);
+}
+
+ParseResult CheckFrames(const Options& o) {
+    auto fail = [](const std::string& why) { return ParseResult{ParseResult::Fail, why}; };
+    const bool known = o.headless || o.framesGiven;
+    if (!known) {
+        return ParseResult{};
+    }
+    for (const ScreenshotRequest& s : o.screenshots) {
+        if (s.frame > o.frames) {
+            return fail("--screenshot " + std::to_string(s.frame) + " lies beyond the last frame (" +
+                        std::to_string(o.frames) + " frames)");
+        }
+    }
+    if (!o.contactSheetPath.empty() && o.frames < o.every) {
+        return fail("--contact-sheet: the run of " + std::to_string(o.frames) +
+                    " frames ends before its first thumbnail at frame " + std::to_string(o.every));
     }
     return ParseResult{};
 }

@@ -29,7 +29,19 @@ struct Options {
     bool mute = false;
     std::vector<ScreenshotRequest> screenshots;
     std::string exportArtDir;
+    bool autoplay = false;        // the autopilot plays
+    std::string recordPath;       // write a replay of the run
+    std::string replayPath;       // play a replay back
+    std::string contactSheetPath; // headless: thumbnails of every K-th frame
+    long every = 60;              // K for the contact sheet
+    bool everyGiven = false;
+    bool render = false; // headless: draw every frame even with no picture asked
+    bool json = false;   // headless: the summary as one JSON object
 };
+
+// A headless autopilot run without --frames stops when the game ends, or
+// after this many frames (an hour at 60 frames a second).
+constexpr long kAutoplayMostFrames = 216000;
 
 struct ParseResult {
     enum Outcome { Run, Help, Fail } outcome = Run;
@@ -37,4 +49,9 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(int argc, char** argv, Options& out);
+// The checks between options, once all are read (and again once a replay
+// has told how many frames it holds).
+ParseResult CheckOptions(Options& options);
+// Screenshots and the contact sheet against the number of frames.
+ParseResult CheckFrames(const Options& options);
 const char* HelpText();

@@ -1,7 +1,10 @@
 // Run set-up shared by the window and the headless runs.
 #include "setup.h"
 
+#include "autopilot.h"
 #include "recording_host.h"
+#include "replay.h"
+#include "summary.h"
 
 #ifndef RAVELMOOR_FONT_FILE
 #define RAVELMOOR_FONT_FILE ""
@@ -32,8 +35,24 @@ bool PlayerSetup::prepare(const Options& o, std::string& error) {
     return true;
 }
 
-void PlayerSetup::attachTrace(RecordingHost& host) {
-    if (trace.is_open()) {
-        host.listener = [this](const HostCall& c) { trace << CallToJson(c) << '\n'; };
+void PlayerSetup::attach(RecordingHost& host, const CallWatchers& w) {
+    std::ofstream* file = trace.is_open() ? &trace : nullptr;
+    if (file == nullptr && w.watch == nullptr && w.pilot == nullptr && w.hash == nullptr) {
+        host.listener = nullptr;
+        return;
     }
+    host.listener = [file, w](const HostCall& c) {
+        if (w.watch != nullptr) {
+            w.watch->observe(c);
+        }
+        if (w.pilot != nullptr) {
+            w.pilot->Observe(c);
+        }
+        if (w.hash != nullptr) {
+            w.hash->add(c);
+        }
+        if (file != nullptr) {
+            *file << CallToJson(c) << '\n';
+        }
+    };
 }

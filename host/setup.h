@@ -9,7 +9,17 @@
 #include "options.h"
 #include "text.h"
 
+class Autopilot;
+class CallHash;
 class RecordingHost;
+class RunWatch;
+
+// Who else sees every host call, beside the trace file.
+struct CallWatchers {
+    RunWatch* watch = nullptr;
+    Autopilot* pilot = nullptr;
+    CallHash* hash = nullptr;
+};
 
 struct PlayerSetup {
     MediaFolder media;
@@ -20,6 +30,7 @@ struct PlayerSetup {
     // False with a one-line reason: a media folder, strings file or trace
     // file that cannot be used.
     bool prepare(const Options& options, std::string& error);
-    // Streams the host's calls to the trace file, if there is one.
-    void attachTrace(RecordingHost& host);
+    // Streams the host's calls to the trace file, if there is one, and to
+    // the watchers.
+    void attach(RecordingHost& host, const CallWatchers& watchers = {});
 };

@@ -1,20 +1,26 @@
 // The window loop: events to the game's messages, one Update and RenderFrame
 // per displayed frame into the screen texture, the letterboxed present, and
-// the end-of-game screen.
+// the end-of-game screen. The game's input comes from the player, the
+// autopilot or a replay, and can be recorded.
 #include "window_loop.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <random>
 #include <set>
 
+#include "autopilot.h"
 #include "end_screen.h"
+#include "game_input.h"
 #include "images.h"
 #include "keymap.h"
 #include "letterbox.h"
 #include "player_host.h"
 #include "renderer.h"
+#include "replay.h"
 #include "session.h"
 #include "setup.h"
 #include "sound.h"
@@ -131,9 +137,28 @@ struct Sdl {
 };
 } // namespace
 
-int RunWindow(const Options& o) {
-    PlayerSetup setup;
+int RunWindow(const Options& given) {
+    Options o = given;
     std::string error;
+    Replay replay;
+    if (!o.replayPath.empty()) {
+        if (!ReadReplay(o.replayPath, replay, error)) {
+            Fail(error);
+            return 2;
+        }
+        o.seed = replay.seed;
+        o.seedGiven = true;
+        o.frames = replay.frames;
+        if (const ParseResult r = CheckFrames(o); r.outcome == ParseResult::Fail) {
+            Fail(r.error);
+            return 2;
+        }
+    }
+    if (!o.recordPath.empty() && !o.seedGiven) {
+        o.seed = std::random_device{}(); // a recording needs its seed written down
+        o.seedGiven = true;
+    }
+    PlayerSetup setup;
     if (!setup.prepare(o, error)) {
         Fail(error);
         return 2;
@@ -146,11 +171,19 @@ int RunWindow(const Options& o) {
             return 2;
         }
     }
+    ReplayWriter writer;
+    if (!o.recordPath.empty() && !writer.open(o.recordPath, o.seed, error)) {
+        Fail(error);
+        return 2;
+    }
     GameSession session;
     if (!session.load(o.modulePath, o.seedGiven ? std::optional<std::uint32_t>(o.seed) : std::nullopt, error)) {
         Fail(error);
         return 2;
     }
+    // Only the player's own play takes keys and mouse from the window.
+    const bool replaying = !o.replayPath.empty();
+    const bool playerPlays = !replaying && !o.autoplay;
 
     Sdl sdl;
     if (!sdl.open(o, error)) {
@@ -173,22 +206,47 @@ int RunWindow(const Options& o) {
         SDL_ShowCursor(SDL_DISABLE); // the game draws its own pointer
 
         std::unique_ptr<PlayerHost> host;
+        std::optional<Autopilot> pilot;
+        CallHash hash;
+        std::optional<ReplayCursor> cursor;
+        GameInput input(session.client(), writer.isOpen() ? &writer : nullptr);
         auto startGame = [&]() {
             host =
                 std::make_unique<PlayerHost>(setup.media, notes, &renderer, &text, sound.isOpen() ? &sound : nullptr);
             host->keepCalls = false;
-            setup.attachTrace(*host);
+            if (o.autoplay) {
+                pilot.emplace();
+            }
+            hash = CallHash{};
+            const bool hashing = writer.isOpen() || replaying;
+            setup.attach(*host, CallWatchers{nullptr, pilot ? &*pilot : nullptr, hashing ? &hash : nullptr});
+            if (replaying) {
+                cursor.emplace(replay);
+            }
             SDL_SetRenderTarget(sdl.renderer, sdl.screen);
             renderer.beginFrame();
             session.client()->Initialize(host.get(), 0, 0);
         };
         startGame();
+        // A recording holds the first game; it ends when another begins.
+        auto finishRecording = [&]() {
+            if (writer.isOpen()) {
+                std::string why;
+                if (writer.finish(input.frame(), why)) {
+                    std::printf("record: %s (%ld frames)\n", o.recordPath.c_str(), input.frame());
+                } else {
+                    Fail(why);
+                    status = 1;
+                }
+            }
+        };
+        std::vector<Autopilot::KeyEvent> pilotKeys;
 
         std::optional<EndScreen> ended;
         std::set<int> held; // game keys down, released if the window loses focus
         auto releaseAll = [&]() {
             for (const int vk : held) {
-                session.client()->HandleKey(kKeyUp, static_cast<std::uint32_t>(vk));
+                input.key(kKeyUp, static_cast<std::uint32_t>(vk));
             }
             held.clear();
         };
@@ -197,6 +255,10 @@ int RunWindow(const Options& o) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
 
+        if (cursor && replay.frames == 0) {
+            cursor->deliver(1, [&](const ReplayEvent& ev) { input.deliver(ev); });
+            running = false; // nothing to play
+        }
         while (running) {
             const Uint32 frameStart = SDL_GetTicks();
             SDL_Event e;
@@ -224,16 +286,16 @@ int RunWindow(const Options& o) {
                         if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
                             playAgain = true;
                         }
-                    } else if (const int vk = keys.translate(e.key.keysym.sym); vk >= 0) {
+                    } else if (const int vk = keys.translate(e.key.keysym.sym); vk >= 0 && playerPlays) {
                         held.insert(vk);
-                        session.client()->HandleKey(kKeyDown, static_cast<std::uint32_t>(vk));
+                        input.key(kKeyDown, static_cast<std::uint32_t>(vk));
                     }
                     break;
                 case SDL_KEYUP:
-                    if (!ended) {
+                    if (!ended && playerPlays) {
                         if (const int vk = keys.translate(e.key.keysym.sym); vk >= 0) {
                             held.erase(vk);
-                            session.client()->HandleKey(kKeyUp, static_cast<std::uint32_t>(vk));
+                            input.key(kKeyUp, static_cast<std::uint32_t>(vk));
                         }
                     }
                     break;
@@ -241,8 +303,8 @@ int RunWindow(const Options& o) {
                     sdl.toScreen(e.motion.x, e.motion.y, sx, sy);
                     if (ended) {
                         ended->hover(sx, sy);
-                    } else {
-                        session.client()->HandleMouse(kMouseMove, 0, sx, sy);
+                    } else if (playerPlays) {
+                        input.mouse(kMouseMove, sx, sy);
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
@@ -255,10 +317,12 @@ int RunWindow(const Options& o) {
                             playAgain = playAgain || c == EndScreen::PlayAgain;
                             running = running && c != EndScreen::Quit;
                         }
+                    } else if (!playerPlays) {
+                        break;
                     } else if (e.button.button == SDL_BUTTON_LEFT) {
-                        session.client()->HandleMouse(down ? kLeftDown : kLeftUp, 0, sx, sy);
+                        input.mouse(down ? kLeftDown : kLeftUp, sx, sy);
                     } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                        session.client()->HandleMouse(down ? kRightDown : kRightUp, 0, sx, sy);
+                        input.mouse(down ? kRightDown : kRightUp, sx, sy);
                     }
                     break;
                 }
@@ -274,6 +338,7 @@ int RunWindow(const Options& o) {
                 ended.reset();
                 held.clear();
                 sound.stopAll();
+                finishRecording();
                 if (!session.reload(error)) {
                     Fail(error);
                     status = 2;
@@ -281,21 +346,49 @@ int RunWindow(const Options& o) {
                 }
                 host.reset();
                 renderer.dropTextures();
+                input = GameInput(session.client(), nullptr);
                 startGame();
                 SDL_ShowCursor(SDL_DISABLE);
                 last = SDL_GetPerformanceCounter();
             }
 
             const Uint64 now = SDL_GetPerformanceCounter();
-            const double elapsed = o.dtGiven ? o.dt : static_cast<double>(now - last) / ticks;
+            double elapsed = o.dtGiven ? o.dt : static_cast<double>(now - last) / ticks;
             last = now;
             ++frame;
+            if (cursor) {
+                // The replay's own times and events, to its last frame.
+                const long next = input.frame() + 1;
+                elapsed = cursor->seconds(next);
+                cursor->deliver(next, [&](const ReplayEvent& ev) { input.deliver(ev); });
+            } else if (pilot && !ended) {
+                pilotKeys.clear();
+                pilot->Decide(elapsed, pilotKeys);
+                for (const Autopilot::KeyEvent& k : pilotKeys) {
+                    input.key(k.message, k.key);
+                }
+            }
             if (!ended) {
-                session.client()->Update(elapsed);
+                const long gameFrame = input.update(elapsed);
                 SDL_SetRenderTarget(sdl.renderer, sdl.screen);
                 renderer.beginFrame();
                 session.client()->RenderFrame();
-                if (host->endedWith()) {
+                if (writer.isOpen() && gameFrame % kReplayCheckEvery == 0) {
+                    writer.check(gameFrame, hash.value());
+                }
+                if (cursor) {
+                    if (const ReplayCheck* c = cursor->checkAfter(gameFrame); c != nullptr && c->hash != hash.value()) {
+                        Fail(o.replayPath + ":" + std::to_string(c->line) +
+                             ": the replay went its own way: after frame " + std::to_string(gameFrame) +
+                             " the host calls differ from the recording's");
+                        status = 3;
+                        running = false;
+                    }
+                    if (gameFrame >= replay.frames) {
+                        cursor->deliver(gameFrame + 1, [&](const ReplayEvent& ev) { input.deliver(ev); });
+                        running = false; // the replay is over
+                    }
+                } else if (host->endedWith()) {
                     ended.emplace(*host->endedWith());
                     lastScore = host->endedWith();
                     releaseAll();
@@ -320,7 +413,7 @@ int RunWindow(const Options& o) {
                 }
             }
             sdl.present(ended ? sdl.endScreen : sdl.screen);
-            if (o.framesGiven && frame >= o.frames) {
+            if (o.framesGiven && frame >= o.frames && !replaying) {
                 running = false;
             }
             if (!sdl.vsync) {
@@ -330,6 +423,7 @@ int RunWindow(const Options& o) {
                 }
             }
         }
+        finishRecording();
         sound.stopAll();
         session.unload();
         host.reset();
