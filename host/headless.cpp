@@ -57,10 +57,15 @@ struct HeadlessRun {
     ReplayWriter* record = nullptr;
 };
 
-int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures) {
-    const Options& o = run.o;
-    std::FILE* info = o.json ? stderr : stdout;
+// What a run showed, for its summary.
+struct Outcome {
     RunWatch watch;
+    bool stoppedAtEnd = false;
+};
+
+int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures, Outcome& outcome) {
+    const Options& o = run.o;
+    RunWatch& watch = outcome.watch;
     CallHash hash;
     std::optional<Autopilot> pilot;
     if (o.autoplay) {
@@ -76,7 +81,6 @@ int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures) {
     ProgressLine progress(stderr);
     std::vector<Autopilot::KeyEvent> keys;
     int status = 0;
-    bool stoppedAtEnd = false;
 
     run.client.Initialize(&host, 0, 0);
     for (long f = 1; f <= o.frames; ++f) {
@@ -116,7 +120,7 @@ int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures) {
         }
         progress.update(f, watch.gameSeconds(), watch.level(), watch.shownScore());
         if (pilot && !o.framesGiven && watch.endGameScore()) {
-            stoppedAtEnd = true;
+            outcome.stoppedAtEnd = true;
             break;
         }
     }
@@ -132,21 +136,24 @@ int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures) {
             status = status == 0 ? 1 : status;
         }
     }
+    host.listener = nullptr;
+    return status;
+}
+
+void Summarise(const Options& o, const Outcome& outcome, const RecordingHost& host) {
     RunReport report;
     report.seed = Seed(o);
     report.autoplay = o.autoplay;
-    report.stoppedAtEndGame = stoppedAtEnd;
+    report.stoppedAtEndGame = outcome.stoppedAtEnd;
     report.trace = o.tracePath;
     report.record = o.recordPath;
     report.replay = o.replayPath;
     report.contactSheet = o.contactSheetPath;
     if (o.json) {
-        PrintSummaryJson(stdout, report, watch, host);
+        PrintSummaryJson(stdout, report, outcome.watch, host);
     } else {
-        PrintSummary(info, report, watch, host);
+        PrintSummary(stdout, report, outcome.watch, host);
     }
-    host.listener = nullptr;
-    return status;
 }
 
 // [SECTION] Runs with and without pictures ----------------------------------------------------
@@ -203,18 +210,19 @@ int DrawnRun(HeadlessRun& run) {
             }
         };
         renderer.beginFrame();
-        const int driven = Drive(run, host, &pictures);
+        Outcome outcome;
+        const int driven = Drive(run, host, &pictures, outcome);
         status = driven != 0 ? driven : status;
         if (sheet) {
             if (sheet->write(o.contactSheetPath, error)) {
-                std::fprintf(info, "contact sheet: %s (%zu thumbnails, every %ld frames%s)\n",
-                             o.contactSheetPath.c_str(), sheet->count(), o.every,
+                std::fprintf(info, "contact sheet made: %zu thumbnails, every %ld frames%s\n", sheet->count(), o.every,
                              sheet->full() ? "; the sheet is full" : "");
             } else {
                 Fail(error);
                 status = status == 0 ? 1 : status;
             }
         }
+        Summarise(o, outcome, host);
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
@@ -268,7 +276,9 @@ int RunHeadless(const Options& given) {
         // No pictures wanted: the recording host alone, nothing drawn.
         RecordingHost host;
         host.keepCalls = false;
-        status = Drive(run, host, nullptr);
+        Outcome outcome;
+        status = Drive(run, host, nullptr, outcome);
+        Summarise(o, outcome, host);
     } else {
         status = DrawnRun(run);
     }

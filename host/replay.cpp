@@ -194,6 +194,7 @@ bool ParseReplay(const std::string& text, const std::string& name, Replay& out, 
         }
     }
     if (line == 0) {
+        line = 1;
         return fail("an empty file, not a replay");
     }
     if (!ended) {

@@ -32,10 +32,22 @@ bool HaveTool(const std::string& name) {
     return RunCommand("command -v " + Quote(name) + " >/dev/null") == 0;
 }
 
-std::string FreshFolder(const std::string& name) {
-    const std::filesystem::path base =
+namespace {
+// The test program's own folder under the temporary directory, removed with
+// everything in it when the program ends.
+struct TestFolder {
+    std::filesystem::path path =
         std::filesystem::path(::testing::TempDir()) / ("ravelmoor-player-" + std::to_string(getpid()));
-    const std::filesystem::path dir = base / name;
+    ~TestFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+} // namespace
+
+std::string FreshFolder(const std::string& name) {
+    static const TestFolder base;
+    const std::filesystem::path dir = base.path / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

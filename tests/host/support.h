@@ -14,7 +14,8 @@
 int RunCommand(const std::string& command, std::string* output = nullptr);
 // Whether a program is on the PATH.
 bool HaveTool(const std::string& name);
-// A new empty folder that lives until the test program ends.
+// A new empty folder that lives until the test program ends, when it is
+// removed with all the test program's folders.
 std::string FreshFolder(const std::string& name);
 // A file's contents, or "" if it cannot be read.
 std::string ReadText(const std::string& path);
