@@ -24,8 +24,9 @@ TEST(PlayerProgram, HelpListsEveryOption) {
     std::string out;
     ASSERT_EQ(RunCommand(PlayerCommand() + " --help", &out), 0);
     for (const char* option :
-         {"--media", "--strings", "--keys", "--font", "--scale", "--fullscreen", "--mute", "--headless", "--frames",
-          "--dt", "--seed", "--screenshot", "--trace", "--export-art", "--module", "--help"}) {
+         {"--media",    "--strings", "--keys",   "--font",          "--scale", "--fullscreen", "--mute",   "--headless",
+          "--frames",   "--dt",      "--seed",   "--screenshot",    "--trace", "--export-art", "--module", "--help",
+          "--autoplay", "--record",  "--replay", "--contact-sheet", "--every", "--render",     "--json"}) {
         EXPECT_NE(out.find(option), std::string::npos) << option;
     }
 }
@@ -44,6 +45,17 @@ TEST(PlayerProgram, BadArgumentsGiveOneLineAndExitCodeTwo) {
         {"--headless --screenshot nope", "FRAME:FILE.png"},
         {"--headless --media " + Quote(missing), "is not a folder"},
         {"--headless --strings " + Quote(missing), "cannot read strings file"},
+        {"--headless --replay " + Quote(missing), "cannot read replay file"},
+        {"--headless --replay x.replay --seed 3", "leave out --seed"},
+        {"--headless --replay x.replay --frames 3", "leave out --frames"},
+        {"--headless --replay x.replay --autoplay", "leave out --autoplay"},
+        {"--headless --record " + Quote(missing + "/r.replay"), "cannot write replay file"},
+        {"--contact-sheet x.png", "--contact-sheet works with --headless only"},
+        {"--render", "--render works with --headless only"},
+        {"--json", "--json works with --headless only"},
+        {"--headless --every 5", "--every goes with --contact-sheet"},
+        {"--headless --contact-sheet x.png --every 0", "--every needs"},
+        {"--headless --frames 50 --contact-sheet x.png --every 60", "ends before its first thumbnail"},
     };
     for (const Case& c : cases) {
         std::string out;

@@ -1,6 +1,7 @@
 // The player in a real window under Xvfb: it opens, draws the game, walks
 // the hero on when the right arrow is held, passes a click to the game in
-// screen coordinates, and quits cleanly on Escape.
+// screen coordinates, and quits cleanly on Escape; a session recorded in the
+// window replays headless to the same trace.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -89,9 +90,9 @@ protected:
             kill(xvfb, SIGTERM);
         }
     }
-    // Starts the player with a trace and returns its window, or "" after a
-    // failure has been recorded.
-    std::string StartPlayer() {
+    // Starts the player with a trace (and any further options) and returns
+    // its window, or "" after a failure has been recorded.
+    std::string StartPlayer(const std::string& more = "") {
         // SDL loads the X11 client libraries itself and unloads them when it
         // quits, so what they keep for the life of the process can no longer
         // be traced to any library and no suppression can name it: leak
@@ -100,7 +101,8 @@ protected:
         // headless tests.
         RunCommand("cd " + Quote(dir) + " && ((DISPLAY=" + display +
                    " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 " + PlayerCommand() +
-                   " --mute --seed 3 --trace trace.jsonl >player.log 2>&1; echo $? >player.rc) >/dev/null 2>&1 & "
+                   " --mute --seed 3 --trace trace.jsonl " + more +
+                   " >player.log 2>&1; echo $? >player.rc) >/dev/null 2>&1 & "
                    "echo $! > player.pid)");
         player = Trimmed(ReadText(dir + "/player.pid"));
         std::string found;
@@ -229,4 +231,56 @@ TEST_F(WindowTest, TheExitButtonEndsTheGameAndPlayAgainStartsAFreshOne) {
     EXPECT_NE(first.front(), first.back()) << "the hero never walked in the first game";
     EXPECT_EQ(second.front(), first.front()) << "the second game did not start afresh";
     EXPECT_NE(trace.find("{\"op\":\"EndGame\",\"score\":0}"), std::string::npos);
+}
+
+TEST_F(WindowTest, ASessionRecordedInTheWindowReplaysHeadlessToTheSameTrace) {
+    const std::string window = StartPlayer("--record session.replay");
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(700ms);
+    X("xdotool keydown Right");
+    std::this_thread::sleep_for(600ms);
+    X("xdotool key space");
+    std::this_thread::sleep_for(400ms);
+    X("xdotool keyup Right");
+    X("xdotool mousemove --window " + window + " 450 250 click 1");
+    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
+    const std::string log = ReadText(dir + "/player.log");
+    EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << log;
+    EXPECT_NE(log.find("record: session.replay"), std::string::npos) << log;
+
+    // The recording holds the window's own elapsed times, one per frame.
+    const std::string replay = ReadText(dir + "/session.replay");
+    EXPECT_EQ(replay.rfind("ravelmoor-replay 1\nseed 3\n", 0), 0u) << replay.substr(0, 200);
+    EXPECT_NE(replay.find(" 256 39\n"), std::string::npos) << "right pressed";
+    EXPECT_NE(replay.find(" 256 32\n"), std::string::npos) << "space pressed";
+    EXPECT_NE(replay.find("mouse "), std::string::npos);
+    std::istringstream lines(replay);
+    int times = 0;
+    for (std::string l; std::getline(lines, l);) {
+        times += l.rfind("dt ", 0) == 0;
+    }
+    EXPECT_GT(times, 60) << "a window's frames each take their own time";
+
+    std::string out;
+    ASSERT_EQ(RunCommand("cd " + Quote(dir) + " && " + PlayerCommand() +
+                             " --headless --replay session.replay --trace replayed.jsonl",
+                         &out),
+              0)
+        << out;
+    const std::string recorded = ReadText(dir + "/trace.jsonl");
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_NE(recorded.find("Media\\\\Jump_Tobrin_0"), std::string::npos) << "the jump was heard";
+    EXPECT_TRUE(recorded == ReadText(dir + "/replayed.jsonl")) << "the replayed trace differs from the window's";
+}
+
+TEST_F(WindowTest, WithAutoplayTheHeroWalksOnWithoutAKeyPressed) {
+    const std::string window = StartPlayer("--autoplay");
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(2000ms);
+    ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
+    EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << ReadText(dir + "/player.log");
+    const std::vector<float> floor = FloorOffsets(ReadText(dir + "/trace.jsonl"));
+    ASSERT_GT(floor.size(), 30u);
+    EXPECT_NE(floor.front(), floor.back()) << "the autopilot did not walk";
 }
