@@ -55,6 +55,7 @@ struct HeadlessRun {
     IMiniGameClient& client;
     const Replay* replay = nullptr;
     ReplayWriter* record = nullptr;
+    ProgressLine progress{stderr};
 };
 
 // What a run showed, for its summary.
@@ -78,7 +79,7 @@ int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures, Outco
         cursor.emplace(*run.replay);
     }
     GameInput input(&run.client, run.record);
-    ProgressLine progress(stderr);
+    ProgressLine& progress = run.progress;
     std::vector<Autopilot::KeyEvent> keys;
     int status = 0;
 
@@ -196,6 +197,9 @@ int DrawnRun(HeadlessRun& run) {
                 return;
             }
             SDL_RenderFlush(sdl);
+            if (from != to) {
+                run.progress.clear(); // the line comes back on its next refresh
+            }
             for (auto it = from; it != to; ++it) {
                 std::string why;
                 if (WriteSurfacePng(surface, it->second, why)) {
@@ -269,8 +273,12 @@ int RunHeadless(const Options& given) {
         Fail(error);
         return 2;
     }
-    HeadlessRun run{o, setup, *session.client(), o.replayPath.empty() ? nullptr : &replay,
-                    writer.isOpen() ? &writer : nullptr};
+    HeadlessRun run{o,
+                    setup,
+                    *session.client(),
+                    o.replayPath.empty() ? nullptr : &replay,
+                    writer.isOpen() ? &writer : nullptr,
+                    ProgressLine(stderr)};
     int status = 0;
     if (o.screenshots.empty() && o.contactSheetPath.empty() && !o.render) {
         // No pictures wanted: the recording host alone, nothing drawn.
