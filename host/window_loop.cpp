@@ -386,6 +386,7 @@ int RunWindow(const Options& given) {
                     }
                     if (gameFrame >= replay.frames) {
                         cursor->deliver(gameFrame + 1, [&](const ReplayEvent& ev) { input.deliver(ev); });
+                        std::printf("replay: %s (%ld frames)\n", o.replayPath.c_str(), gameFrame);
                         running = false; // the replay is over
                     }
                 } else if (host->endedWith()) {

@@ -284,3 +284,22 @@ TEST_F(WindowTest, WithAutoplayTheHeroWalksOnWithoutAKeyPressed) {
     ASSERT_GT(floor.size(), 30u);
     EXPECT_NE(floor.front(), floor.back()) << "the autopilot did not walk";
 }
+
+TEST_F(WindowTest, AReplayWatchedInTheWindowGivesTheRecordedTrace) {
+    std::string out;
+    ASSERT_EQ(RunCommand("cd " + Quote(dir) + " && " + PlayerCommand() +
+                             " --headless --autoplay --seed 6 --frames 240 --record run.replay --trace headless.jsonl",
+                         &out),
+              0)
+        << out;
+    ASSERT_EQ(RunCommand("cd " + Quote(dir) + " && DISPLAY=" + display +
+                             " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 timeout 60 " + PlayerCommand() +
+                             " --mute --replay run.replay --trace window.jsonl",
+                         &out),
+              0)
+        << out;
+    EXPECT_NE(out.find("replay: run.replay (240 frames)"), std::string::npos) << out;
+    const std::string recorded = ReadText(dir + "/headless.jsonl");
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_TRUE(recorded == ReadText(dir + "/window.jsonl")) << "the window's trace differs from the recorded one";
+}
