@@ -332,11 +332,9 @@ void Autopilot::Decide(double dt, std::vector<KeyEvent>& out) {
         }
     }
 
-    // How long the opponent has looked the same, and whether a thrower has
-    // begun its throw (its attack starts at frame 4; the weapon leaves at the
-    // end of its hit frame).
+    // Whether a thrower has begun its throw (its attack starts at frame 4; the
+    // weapon leaves at the end of its hit frame).
     if (const Sprite* o = NearestOpponent()) {
-        framesSinceLookChange_ = o->role == lastOpponentRole_ ? framesSinceLookChange_ + 1 : 0;
         const bool thrower = o->role == Role::FireElf || o->role == Role::NoseGoblin ||
                              o->role == Role::NoseGoblinShaman || o->role == Role::Skeleton;
         const double perFrame = o->role == Role::FireElf ? 0.2 : 0.15;

@@ -89,9 +89,8 @@ private:
     // Last frame's distances, to tell how fast things close in.
     std::vector<Sprite> lastSprites_;
     double lastDt_ = 1.0 / 60.0;
-    // The opponent as last seen: its look, frame and how long the look has held.
+    // The opponent as last seen: its look and its frame.
     Role lastOpponentRole_ = Role::None;
     int lastOpponentFrame_ = -1;
-    int framesSinceLookChange_ = 0;
     double throwIn_ = -1.0; // seconds until a throw that has been wound up, or -1
 };
