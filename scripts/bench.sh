@@ -51,5 +51,15 @@ if build/release/ravelmoor-play --help 2>&1 | grep -q -- '--render'; then
   start=$(date +%s.%N)
   build/release/ravelmoor-play --headless --render --frames 3600 --seed 1 > /dev/null
   end=$(date +%s.%N)
-  python3 -c "t=$end-$start; x=60.0/t; print(f'software-rendered headless: 60 s of game in {t:.2f} s, {x:.1f}x real time (goal at least 4x: ' + ('met' if x >= 4 else 'MISSED') + ')')"
+  python3 - "$out" "$start" "$end" <<'PY'
+import json, sys
+t = float(sys.argv[3]) - float(sys.argv[2])
+x = 60.0 / t
+print(f"software-rendered headless: 60 s of game in {t:.2f} s, {x:.1f}x real time (goal at least 4x: " + ("met" if x >= 4 else "MISSED") + ")")
+runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b["name"].startswith("BM_Frame/level:") and "error_occurred" not in b]
+if runs:
+    game_ns = sum(b["cpu_time"] for b in runs) / len(runs)
+    frame_ns = t / 3600 * 1e9
+    print(f"rendered frame: {frame_ns / 1000:.0f} us, of which the game's own work about {game_ns:.0f} ns ({100 * game_ns / frame_ns:.3f} %)")
+PY
 fi
