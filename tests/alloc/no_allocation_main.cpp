@@ -6,41 +6,15 @@
 #include <new>
 
 #include "client/client.h"
+#include "counting_new.h"
 #include "null_host.h"
 #include "world_invariants.h"
 
-namespace {
-bool g_counting = false;
-unsigned long g_allocations = 0;
-
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) {
-        ++g_allocations;
-    }
-    if (void* p = std::malloc(n == 0 ? 1 : n)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 int main() {
+    if (!AllocationCounterWorks()) {
+        std::fprintf(stderr, "the allocation counter is not in effect\n");
+        return 1;
+    }
     const std::uint32_t keys[] = {65, 83, 68, 32};
     unsigned long frames = 0;
     WorldInvariants invariants;
@@ -51,7 +25,7 @@ int main() {
         NullHost host;
         IMiniGameClient* client = TheClient();
         client->Initialize(&host, 0, 0);
-        g_counting = true;
+        AllocationCounting() = true;
         client->HandleKey(256, 39);
         // Ten minutes of game time a seed, striking and jumping as it walks.
         for (int f = 0; f < 36000 && host.ended < 0; ++f, ++frames) {
@@ -64,19 +38,19 @@ int main() {
             client->Update(1.0 / 60.0);
             client->RenderFrame();
             if (f % 600 == 0) {
-                g_counting = false;
+                AllocationCounting() = false;
                 const std::string why = invariants.Check();
                 if (!why.empty()) {
                     std::fprintf(stderr, "seed %u frame %d: %s\n", seed, f, why.c_str());
                     return 1;
                 }
-                g_counting = true;
+                AllocationCounting() = true;
             }
         }
-        g_counting = false;
-        std::printf("seed %u: level %d, score %d, %lu allocations so far\n", seed, World().level, GetScore(),
-                    g_allocations);
+        AllocationCounting() = false;
+        std::printf("seed %u: level %d, score %d, %llu allocations so far\n", seed, World().level, GetScore(),
+                    AllocationCount());
     }
-    std::printf("%lu frames, %lu allocations after Initialize\n", frames, g_allocations);
-    return g_allocations == 0 ? 0 : 1;
+    std::printf("%lu frames, %llu allocations after Initialize\n", frames, AllocationCount());
+    return AllocationCount() == 0 ? 0 : 1;
 }

@@ -14,16 +14,15 @@
 
 #include "autopilot.h"
 #include "client/client.h"
+#include "counting_new.h"
 #include "world_invariants.h"
 
 namespace {
-bool g_counting = false;
-unsigned long long g_allocations = 0;
 
 // Host calls are the host's business: allocations inside them are not counted.
 struct HostScope {
-    HostScope() : was(g_counting) { g_counting = false; }
-    ~HostScope() { g_counting = was; }
+    HostScope() : was(AllocationCounting()) { AllocationCounting() = false; }
+    ~HostScope() { AllocationCounting() = was; }
     bool was;
 };
 
@@ -111,32 +110,11 @@ long ResidentKb() {
 }
 } // namespace
 
-void* operator new(std::size_t n) {
-    if (g_counting) {
-        ++g_allocations;
-    }
-    if (void* p = std::malloc(n == 0 ? 1 : n)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 int main(int argc, char** argv) {
+    if (!AllocationCounterWorks()) {
+        std::fprintf(stderr, "the allocation counter is not in effect\n");
+        return 1;
+    }
     double hours = 1.0;
     unsigned long seed = 1;
     for (int i = 1; i < argc; ++i) {
@@ -183,13 +161,13 @@ int main(int argc, char** argv) {
         while (frames < totalFrames && afterEnd < 120) {
             keys.clear();
             pilot.Decide(kDt, keys);
-            g_counting = true;
+            AllocationCounting() = true;
             for (const Autopilot::KeyEvent& k : keys) {
                 client->HandleKey(k.message, k.key);
             }
             client->Update(kDt);
             client->RenderFrame();
-            g_counting = false;
+            AllocationCounting() = false;
             ++frames;
             afterEnd += host.ended ? 1 : 0;
             deepest = World().level > deepest ? World().level : deepest;
@@ -205,7 +183,7 @@ int main(int argc, char** argv) {
                 peakRss = lastRss > peakRss ? lastRss : peakRss;
                 if (frames % 216000 == 0) {
                     std::fprintf(stderr, "soak: %.0f game hours, %d games, rss %ld kB, %llu allocations\n",
-                                 static_cast<double>(frames) * kDt / 3600.0, games, lastRss, g_allocations);
+                                 static_cast<double>(frames) * kDt / 3600.0, games, lastRss, AllocationCount());
                 }
             }
         }
@@ -217,9 +195,9 @@ int main(int argc, char** argv) {
     std::printf("game hours: %.2f\nframes: %lld\ngames: %d\ndeepest level: %d\n"
                 "allocations after Initialize: %llu\nresident kB first, last, peak: %ld, %ld, %ld\n"
                 "wall seconds: %.1f\n",
-                static_cast<double>(frames) * kDt / 3600.0, frames, games, deepest, g_allocations, firstRss, lastRss,
-                peakRss, wall);
-    if (g_allocations != 0) {
+                static_cast<double>(frames) * kDt / 3600.0, frames, games, deepest, AllocationCount(), firstRss,
+                lastRss, peakRss, wall);
+    if (AllocationCount() != 0) {
         std::fprintf(stderr, "soak: the game allocated after Initialize\n");
         return 1;
     }
