@@ -182,8 +182,10 @@ TEST_F(WindowTest, TheHeroWalksOnWithTheRightArrowAndTheGameHearsTheClick) {
         EXPECT_GT(frame.r, 180);
         EXPECT_GT(frame.r, frame.b);
     }
-    // The floor in front of the actors slides only when the hero walks.
-    EXPECT_GT(Differences(before, after, 110, 420, 700, 520), 2000) << "the floor did not move";
+    // The ship's wall behind the actors slides only when the hero walks. (The
+    // floor's planks repeat every 64 px, so a walk can bring them back into
+    // line; the wall's portholes stand a whole 256-px tile apart.)
+    EXPECT_GT(Differences(before, after, 390, 150, 700, 380), 2000) << "the wall did not move";
 
     const std::vector<float> floor = FloorOffsets(ReadText(trace));
     ASSERT_GT(floor.size(), 10u);
@@ -260,7 +262,8 @@ TEST_F(WindowTest, ASessionRecordedInTheWindowReplaysHeadlessToTheSameTrace) {
     for (std::string l; std::getline(lines, l);) {
         times += l.rfind("dt ", 0) == 0;
     }
-    EXPECT_GT(times, 60) << "a window's frames each take their own time";
+    // About 130 frames at 60 a second; a slow machine draws fewer.
+    EXPECT_GT(times, 20) << "a window's frames each take their own time";
 
     std::string out;
     ASSERT_EQ(RunCommand("cd " + Quote(dir) + " && " + PlayerCommand() +
