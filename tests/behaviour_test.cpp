@@ -22,40 +22,6 @@ protected:
         host.clear();
         w.FrameElapsed = 0.1;
     }
-    // The opponent of the kind, set up as a spawn does, `ahead` px before the hero.
-    Actor& Opponent(Kind kind, float ahead) {
-        ResetActor(w.opponent, -1);
-        struct Where {
-            Kind kind;
-            std::int32_t level;
-            bool final;
-        };
-        constexpr Where wheres[] = {{Kind::Ghoul, 4, false},           {Kind::FireElf, 2, false},
-                                    {Kind::Gobbler, 1, false},         {Kind::GobblerShieldLow, 2, false},
-                                    {Kind::GobblerPirate, 1, true},    {Kind::Snake, 3, false},
-                                    {Kind::Bloodbat, 1, false},        {Kind::Barrel, 1, false},
-                                    {Kind::Skeleton, 4, false},        {Kind::NoseGoblin, 3, false},
-                                    {Kind::NoseGoblinShaman, 3, true}, {Kind::Boss, 4, true}};
-        for (const Where& where : wheres) {
-            if (where.kind != kind) {
-                continue;
-            }
-            w.caveEndX = 6000.0f;
-            for (std::uint32_t seed = 1; seed < 2000 && KindOf(w.opponent) != kind; ++seed) {
-                SeedRandom(seed);
-                w.level = where.level;
-                w.opponentsThisLevel = 0;
-                w.finalOpponentCalled = where.final ? 1 : 0;
-                SpawnOpponent();
-            }
-        }
-        EXPECT_EQ(KindOf(w.opponent), kind);
-        w.finalOpponentCalled = 0;
-        w.caveEndX = 0.0f;
-        SetPosition(w.opponent, w.hero.x + ahead, w.opponent.y);
-        host.clear();
-        return w.opponent;
-    }
     // One frame of the opponent as the world frame runs it.
     void Tick(Actor& a) {
         UpdateActor(a);
@@ -74,7 +40,7 @@ protected:
 
 // ---- Throwers ------------------------------------------------------------------------------
 TEST_F(BehaviourTest, AThrowerThreeHundredAheadStandsAndThrowsAndThrowsAgainOnlyOnceItsWeaponHasPassed) {
-    Actor& elf = Opponent(Kind::FireElf, 300.0f);
+    Actor& elf = SpawnKind(Kind::FireElf, 300.0f);
     SetPosition(w.hero, w.hero.x, 300.0f); // in the air: the arrows pass under him
     w.FrameElapsed = 0.05;
     int attacks = 0;
@@ -117,7 +83,7 @@ TEST_F(BehaviourTest, TheFireElfSkeletonAndNoseGoblinWaitWhileTheirWeaponIsNearT
     };
     w.FrameElapsed = 0.0; // the weapon stays where it is put
     for (const Case& c : cases) {
-        Actor& a = Opponent(c.kind, 300.0f);
+        Actor& a = SpawnKind(c.kind, 300.0f);
         a.spellCooldown = 0.0;
         a.thinkDelay = 0.0;
         a.projectileX = w.hero.x + c.weaponAhead;
@@ -135,7 +101,7 @@ TEST_F(BehaviourTest, TheShamanWalksOnToItsMeleeReachWhileItsCooldownRuns) {
     };
     const Case cases[] = {{2.0, 19.0f, 2.0 - double(0.1f)}, {0.05, 0.0f, 0.0}, {0.0, 0.0f, 0.0}};
     for (const Case& c : cases) {
-        Actor& shaman = Opponent(Kind::NoseGoblinShaman, 300.0f);
+        Actor& shaman = SpawnKind(Kind::NoseGoblinShaman, 300.0f);
         shaman.spellCooldown = c.cooldown;
         shaman.thinkDelay = 5.0;
         StepActor(shaman);
@@ -143,7 +109,7 @@ TEST_F(BehaviourTest, TheShamanWalksOnToItsMeleeReachWhileItsCooldownRuns) {
         EXPECT_DOUBLE_EQ(shaman.spellCooldown, c.left);
     }
     // Cooling down, it comes on until its 150 px reach and stands there.
-    Actor& shaman = Opponent(Kind::NoseGoblinShaman, 300.0f);
+    Actor& shaman = SpawnKind(Kind::NoseGoblinShaman, 300.0f);
     shaman.spellCooldown = 100.0;
     for (int i = 0; i < 20; ++i) {
         StepActor(shaman);
@@ -156,7 +122,7 @@ TEST_F(BehaviourTest, TheShamanWalksOnToItsMeleeReachWhileItsCooldownRuns) {
 TEST_F(BehaviourTest, AFighterOutOfReachFinishesItsAttackSlidingOnButTheShamanHoldsStill) {
     const std::pair<Kind, float> cases[] = {{Kind::Gobbler, 6.0f}, {Kind::NoseGoblinShaman, 0.0f}};
     for (const auto& [kind, slide] : cases) {
-        Actor& a = Opponent(kind, 400.0f);
+        Actor& a = SpawnKind(kind, 400.0f);
         a.spellCooldown = 2.0;
         PlaySequenceNamed(a, "Attack");
         StepActor(a);
@@ -166,7 +132,7 @@ TEST_F(BehaviourTest, AFighterOutOfReachFinishesItsAttackSlidingOnButTheShamanHo
 }
 
 TEST_F(BehaviourTest, InReachAFighterWaitsOutItsThinkDelayThenAttacksAndDrawsANewDelay) {
-    Actor& gobbler = Opponent(Kind::Gobbler, 100.0f);
+    Actor& gobbler = SpawnKind(Kind::Gobbler, 100.0f);
     gobbler.thinkDelay = 0.25;
     StepActor(gobbler);
     StepActor(gobbler);
@@ -185,7 +151,7 @@ TEST_F(BehaviourTest, InReachAFighterWaitsOutItsThinkDelayThenAttacksAndDrawsANe
 
 TEST_F(BehaviourTest, AnOpponentFacingABeatenHeroDoesNothing) {
     w.hero.hitPoints = 0;
-    Actor& near = Opponent(Kind::Gobbler, 100.0f);
+    Actor& near = SpawnKind(Kind::Gobbler, 100.0f);
     near.thinkDelay = 0.0;
     StepActor(near);
     EXPECT_FALSE(Attacking(near));
@@ -197,7 +163,7 @@ TEST_F(BehaviourTest, AnOpponentFacingABeatenHeroDoesNothing) {
 
 // ---- Dashes --------------------------------------------------------------------------------
 TEST_F(BehaviourTest, AGhoulRushesAtFivePaceForAWhileAfterHalfASecondAndEndsItsDashInReach) {
-    Actor& ghoul = Opponent(Kind::Ghoul, 2000.0f);
+    Actor& ghoul = SpawnKind(Kind::Ghoul, 2000.0f);
     w.FrameElapsed = 0.125;
     float x = ghoul.x;
     for (int step = 1; step <= 4; ++step) {
@@ -243,7 +209,7 @@ TEST_F(BehaviourTest, EachDasherDashesForItsOwnSpanInTenthsOfASecond) {
     };
     const Case cases[] = {{Kind::Boss, 4, 10}, {Kind::Snake, 6, 15}, {Kind::Ghoul, 2, 8}};
     for (const Case& c : cases) {
-        Actor& a = Opponent(c.kind, 2000.0f);
+        Actor& a = SpawnKind(c.kind, 2000.0f);
         std::set<int> tenths;
         for (std::uint32_t seed = 0; seed < 300; ++seed) {
             SeedRandom(seed);
@@ -260,7 +226,7 @@ TEST_F(BehaviourTest, EachDasherDashesForItsOwnSpanInTenthsOfASecond) {
 }
 
 TEST_F(BehaviourTest, TheBossesWalkSlowsToTwoTenthsAtHisFirstStepInReach) {
-    Actor& boss = Opponent(Kind::Boss, 60.0f);
+    Actor& boss = SpawnKind(Kind::Boss, 60.0f);
     const std::int32_t walk = FindSequence(boss, "Walk Forward");
     EXPECT_EQ(boss.sequences[walk].frameDuration, 0.15);
     boss.thinkDelay = 5.0;
@@ -271,7 +237,7 @@ TEST_F(BehaviourTest, TheBossesWalkSlowsToTwoTenthsAtHisFirstStepInReach) {
 TEST_F(BehaviourTest, TheBossAttacksMediumOnAnEvenDrawElseLowOnASecondEvenDrawElseHigh) {
     std::set<std::string> chosen;
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
-        Actor& boss = Opponent(Kind::Boss, 60.0f);
+        Actor& boss = SpawnKind(Kind::Boss, 60.0f);
         boss.thinkDelay = 0.0;
         SeedRandom(seed);
         Random(); // the dash interval, drawn at every step in reach
@@ -298,7 +264,7 @@ TEST_F(BehaviourTest, APushDiesAwayAt450PerSecondCarryingTheTargetItsDistance) {
     w.FrameElapsed = 1.0 / 60.0;
     w.hero.hitPoints = 0; // nothing but the push moves the target
     for (const Case& c : cases) {
-        Actor& a = Opponent(Kind::Gobbler, 1000.0f);
+        Actor& a = SpawnKind(Kind::Gobbler, 1000.0f);
         const float start = a.x;
         a.knockbackSpeed = c.speed;
         int frames = 0;
@@ -318,14 +284,14 @@ TEST_F(BehaviourTest, ThePushedHeroStopsAt180OthersHaveNoSuchBound) {
     EXPECT_EQ(w.hero.x, 180.0f);
     EXPECT_EQ(w.hero.knockbackSpeed, -255.0f);
 
-    Actor& a = Opponent(Kind::Gobbler, 20.0f - 180.0f); // at world x 20
+    Actor& a = SpawnKind(Kind::Gobbler, 20.0f - 180.0f); // at world x 20
     a.knockbackSpeed = -300.0f;
     StepActor(a);
     EXPECT_FLOAT_EQ(a.x, -10.0f);
 }
 
 TEST_F(BehaviourTest, WhilePushedAFighterNeitherWalksNorThinks) {
-    Actor& a = Opponent(Kind::Gobbler, 100.0f);
+    Actor& a = SpawnKind(Kind::Gobbler, 100.0f);
     a.thinkDelay = 0.0;
     a.knockbackSpeed = 300.0f;
     StepActor(a);
@@ -336,7 +302,7 @@ TEST_F(BehaviourTest, WhilePushedAFighterNeitherWalksNorThinks) {
 
 // ---- Shields -------------------------------------------------------------------------------
 TEST_F(BehaviourTest, AShieldedGobblerShiftsItsShieldEveryHalfToTwoAndAHalfSeconds) {
-    Actor& a = Opponent(Kind::GobblerShieldLow, 2000.0f);
+    Actor& a = SpawnKind(Kind::GobblerShieldLow, 2000.0f);
     StepActor(a);
     ASSERT_EQ(KindOf(a), Kind::GobblerShieldHigh);
     for (int swap = 0; swap < 10; ++swap) {
@@ -376,7 +342,7 @@ TEST_F(BehaviourTest, AJumpClearsALowBatAndABarrelButNeverTheHighBat) {
         ResetActor(w.opponent, -1);
         w.hero.hitPoints = 3;
         SetPosition(w.hero, 180.0f, c.heroY);
-        Actor& a = Opponent(c.kind, 40.0f);
+        Actor& a = SpawnKind(c.kind, 40.0f);
         a.copyCount = 0;
         SetPosition(a, a.x, c.y);
         StepActor(a);
@@ -398,7 +364,7 @@ TEST_F(BehaviourTest, ABarrelGroupIsRetiredWithItsPointsOnlyOnceItsLastCopyIsFar
     w.FrameElapsed = 0.0;
     for (const Case& c : cases) {
         SetScore(0);
-        Actor& barrel = Opponent(Kind::Barrel, 0.0f);
+        Actor& barrel = SpawnKind(Kind::Barrel, 0.0f);
         barrel.copyCount = c.copies;
         barrel.copyGap1 = c.gap1;
         barrel.copyGap2 = c.gap2;
@@ -417,7 +383,7 @@ TEST_F(BehaviourTest, ABarrelGroupIsRetiredWithItsPointsOnlyOnceItsLastCopyIsFar
 }
 
 TEST_F(BehaviourTest, ABarrelGroupStrikesWithItsLastBarrelOnceTheFirstHasRolledPast) {
-    Actor& barrel = Opponent(Kind::Barrel, 0.0f);
+    Actor& barrel = SpawnKind(Kind::Barrel, 0.0f);
     barrel.copyCount = 2;
     barrel.copyGap1 = 60;
     barrel.copyGap2 = 200;
@@ -429,7 +395,7 @@ TEST_F(BehaviourTest, ABarrelGroupStrikesWithItsLastBarrelOnceTheFirstHasRolledP
 }
 
 TEST_F(BehaviourTest, APassingObstacleStillScoresAndCallsTheNextOneWhenTheHeroIsBeaten) {
-    Actor& bat = Opponent(Kind::Bloodbat, -149.0f);
+    Actor& bat = SpawnKind(Kind::Bloodbat, -149.0f);
     w.hero.hitPoints = 0;
     SetScore(40);
     StepActor(bat); // 18 px further: past hero x - 150
@@ -438,7 +404,7 @@ TEST_F(BehaviourTest, APassingObstacleStillScoresAndCallsTheNextOneWhenTheHeroIs
 
     // After the level's final opponent, nothing more comes.
     w.hero.hitPoints = 3;
-    Actor& last = Opponent(Kind::Bloodbat, -149.0f);
+    Actor& last = SpawnKind(Kind::Bloodbat, -149.0f);
     w.finalOpponentCalled = 1;
     StepActor(last);
     EXPECT_EQ(GetScore(), 60);
@@ -446,7 +412,7 @@ TEST_F(BehaviourTest, APassingObstacleStillScoresAndCallsTheNextOneWhenTheHeroIs
 }
 
 TEST_F(BehaviourTest, AnObstacleGoesBackToItsFlightWhenAnythingElsePlays) {
-    Actor& bat = Opponent(Kind::Bloodbat, 500.0f);
+    Actor& bat = SpawnKind(Kind::Bloodbat, 500.0f);
     PlaySequenceNamed(bat, "Die");
     StepActor(bat);
     EXPECT_TRUE(CurrentSequenceIs(bat, "Walk Forward"));
@@ -514,7 +480,7 @@ TEST_F(BehaviourTest, AStalactiteCrushesAnOpponentUnderItAndMalvekOnlyUnderHisBo
     SetUpStalactites();
     Actor& s = w.stalactites[0];
     for (const Case& c : cases) {
-        Actor& a = Opponent(c.kind, 600.0f);
+        Actor& a = SpawnKind(c.kind, 600.0f);
         const std::int32_t hp = a.hitPoints;
         SetPosition(s, a.x + c.offset, 330.0f);
         s.fallSpeed = 50.0f;

@@ -25,39 +25,7 @@ protected:
         host.clear();
     }
     // The opponent of the kind, set up as a spawn does, 100 px before the hero.
-    Actor& Opponent(Kind kind) {
-        struct Where {
-            Kind kind;
-            std::int32_t level;
-            bool final;
-        };
-        constexpr Where wheres[] = {{Kind::Ghoul, 4, false},           {Kind::FireElf, 2, false},
-                                    {Kind::Gobbler, 1, false},         {Kind::GobblerShieldLow, 2, false},
-                                    {Kind::GobblerPirate, 1, true},    {Kind::Snake, 3, false},
-                                    {Kind::Bloodbat, 1, false},        {Kind::Barrel, 1, false},
-                                    {Kind::Skeleton, 4, false},        {Kind::NoseGoblin, 3, false},
-                                    {Kind::NoseGoblinShaman, 3, true}, {Kind::Boss, 4, true}};
-        ResetActor(w.opponent, -1);
-        for (const Where& where : wheres) {
-            if (where.kind != kind) {
-                continue;
-            }
-            w.caveEndX = 6000.0f;
-            for (std::uint32_t seed = 1; seed < 2000 && KindOf(w.opponent) != kind; ++seed) {
-                SeedRandom(seed);
-                w.level = where.level;
-                w.opponentsThisLevel = 0;
-                w.finalOpponentCalled = where.final ? 1 : 0;
-                SpawnOpponent();
-            }
-        }
-        EXPECT_EQ(KindOf(w.opponent), kind);
-        w.finalOpponentCalled = 0;
-        w.caveEndX = 0.0f;
-        SetPosition(w.opponent, w.hero.x + 100.0f, w.opponent.y);
-        host.clear();
-        return w.opponent;
-    }
+    Actor& Opponent(Kind kind) { return SpawnKind(kind, 100.0f); }
     std::vector<const RemainsSlot*> Used() const {
         std::vector<const RemainsSlot*> out;
         for (const RemainsSlot& r : w.remains) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/client.h"
+#include "opponents/opponents.h"
 #include "recording_host.h"
 
 class GameTest : public ::testing::Test {
@@ -46,6 +47,41 @@ protected:
         return out;
     }
     std::string Dump() const { return DescribeCalls(host.calls()); }
+    // The opponent of the kind, set up as a spawn does (seeds are tried until
+    // the roster draws it), `ahead` px before the hero.
+    Actor& SpawnKind(Kind kind, float ahead) {
+        ResetActor(w.opponent, -1);
+        struct Where {
+            Kind kind;
+            std::int32_t level;
+            bool final;
+        };
+        constexpr Where wheres[] = {{Kind::Ghoul, 4, false},           {Kind::FireElf, 2, false},
+                                    {Kind::Gobbler, 1, false},         {Kind::GobblerShieldLow, 2, false},
+                                    {Kind::GobblerPirate, 1, true},    {Kind::Snake, 3, false},
+                                    {Kind::Bloodbat, 1, false},        {Kind::Barrel, 1, false},
+                                    {Kind::Skeleton, 4, false},        {Kind::NoseGoblin, 3, false},
+                                    {Kind::NoseGoblinShaman, 3, true}, {Kind::Boss, 4, true}};
+        for (const Where& where : wheres) {
+            if (where.kind != kind) {
+                continue;
+            }
+            w.caveEndX = 6000.0f;
+            for (std::uint32_t seed = 1; seed < 2000 && KindOf(w.opponent) != kind; ++seed) {
+                SeedRandom(seed);
+                w.level = where.level;
+                w.opponentsThisLevel = 0;
+                w.finalOpponentCalled = where.final ? 1 : 0;
+                SpawnOpponent();
+            }
+        }
+        EXPECT_EQ(KindOf(w.opponent), kind);
+        w.finalOpponentCalled = 0;
+        w.caveEndX = 0.0f;
+        SetPosition(w.opponent, w.hero.x + ahead, w.opponent.y);
+        host.clear();
+        return w.opponent;
+    }
 
     GameWorld& w = World();
     RecordingHost host;
