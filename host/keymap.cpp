@@ -5,25 +5,8 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
-namespace {
-std::string Trim(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) {
-        return {};
-    }
-    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
-} // namespace
+#include "text_file.h"
 
 int KeyMap::DefaultCode(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) {
@@ -98,43 +81,31 @@ int KeyMap::translate(SDL_Keycode key) const {
 }
 
 bool KeyMap::parse(const std::string& text, std::vector<std::string>& errors) {
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
     const std::size_t before = errors.size();
-    while (std::getline(in, line)) {
-        ++number;
-        const std::string t = Trim(line);
-        if (t.empty() || t[0] == '#') {
-            continue;
+    ForEachSettingLine(text, [&](int number, const std::string& keyName, const std::string& value, bool hasEquals) {
+        const std::string where = "line " + std::to_string(number) + ": ";
+        if (!hasEquals) {
+            errors.push_back(where + "expected KEY = GAMEKEY");
+            return;
         }
-        const std::size_t eq = t.find('=');
-        if (eq == std::string::npos) {
-            errors.push_back("line " + std::to_string(number) + ": expected KEY = GAMEKEY");
-            continue;
-        }
-        const std::string keyName = Trim(t.substr(0, eq));
         const SDL_Keycode key = SDL_GetKeyFromName(keyName.c_str());
         int code = 0;
         if (key == SDLK_UNKNOWN) {
-            errors.push_back("line " + std::to_string(number) + ": unknown key \"" + keyName + "\"");
-        } else if (!GameKeyCode(t.substr(eq + 1), code)) {
-            errors.push_back("line " + std::to_string(number) + ": unknown game key \"" + Trim(t.substr(eq + 1)) +
-                             "\"");
+            errors.push_back(where + "unknown key \"" + keyName + "\"");
+        } else if (!GameKeyCode(value, code)) {
+            errors.push_back(where + "unknown game key \"" + value + "\"");
         } else {
             overrides_[key] = code;
         }
-    }
+    });
     return errors.size() == before;
 }
 
 bool KeyMap::load(const std::string& path, std::vector<std::string>& errors) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
         errors.push_back("cannot read " + path);
         return false;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    return parse(all.str(), errors);
+    return parse(text, errors);
 }

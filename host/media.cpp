@@ -2,6 +2,8 @@
 // cached per folder.
 #include "media.h"
 
+#include "text_file.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +13,6 @@
 #include <cstdlib>
 
 namespace {
-std::string Lower(std::string s) {
-    for (char& c : s) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
 
 bool IsFolder(const std::string& path) {
     struct stat st {};

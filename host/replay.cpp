@@ -7,6 +7,8 @@
 // [SECTION] The hash of the host calls
 #include "replay.h"
 
+#include "text_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -204,14 +206,12 @@ bool ParseReplay(const std::string& text, const std::string& name, Replay& out, 
 }
 
 bool ReadReplay(const std::string& path, Replay& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
         error = "cannot read replay file " + path;
         return false;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    return ParseReplay(all.str(), path, out, error);
+    return ParseReplay(text, path, out, error);
 }
 
 // [SECTION] Writing -------------------------------------------------------------------------

@@ -1,19 +1,10 @@
 // The strings table and the filling of placeholders.
 #include "text.h"
 
-#include <fstream>
-#include <sstream>
+#include "text_file.h"
+
 
 namespace {
-std::string Trim(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) {
-        return {};
-    }
-    const std::size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
-
 std::string Unescape(const std::string& s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -42,37 +33,26 @@ std::vector<std::string> Split(const std::string& key) {
 } // namespace
 
 int StringTable::parse(const std::string& source, std::vector<int>* badLines) {
-    std::istringstream in(source);
-    std::string line;
-    int number = 0, bad = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const std::string t = Trim(line);
-        if (t.empty() || t[0] == '#') {
-            continue;
-        }
-        const std::size_t eq = t.find('=');
-        const std::string key = eq == std::string::npos ? std::string() : Trim(t.substr(0, eq));
+    int bad = 0;
+    ForEachSettingLine(source, [&](int number, const std::string& key, const std::string& value, bool) {
         if (key.empty()) {
             ++bad;
             if (badLines != nullptr) {
                 badLines->push_back(number);
             }
-            continue;
+            return;
         }
-        texts_[key] = Unescape(Trim(t.substr(eq + 1)));
-    }
+        texts_[key] = Unescape(value);
+    });
     return bad;
 }
 
 bool StringTable::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
         return false;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    parse(all.str());
+    parse(text);
     return true;
 }
 
