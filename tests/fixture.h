@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/actors.h"
 #include "client/client.h"
 #include "opponents/opponents.h"
 #include "recording_host.h"

@@ -5,7 +5,8 @@
 // [SECTION] Reset
 // [SECTION] Sequences
 // [SECTION] Placement
-#include "client/client.h"
+#include "actors/actors.h"
+#include "world/world.h"
 
 // [SECTION] Names ----------------------------------------------------------------------
 namespace {

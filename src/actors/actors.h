@@ -2,73 +2,15 @@
 // extras, its named frame sequences, the per-frame animation step with hit
 // frames and the jump arc, and drawing relative to the hero (the camera).
 //
-// [SECTION] Attack heights
-// [SECTION] Records
+// The actor record itself stands on the ground (world/records.h).
+//
 // [SECTION] Sequences and placement
 // [SECTION] Update and drawing
 #pragma once
 
 #include <cstdint>
 
-#include "ravelmoor/minigame.h"
-
-// [SECTION] Attack heights ---------------------------------------------------
-constexpr std::int32_t kHeightLow = 1;
-constexpr std::int32_t kHeightMedium = 2;
-constexpr std::int32_t kHeightHigh = 4;
-constexpr std::int32_t kHeightAll = 7;
-
-// [SECTION] Records ------------------------------------------------------------
-constexpr int kSequenceSlots = 10;
-constexpr int kSequenceFrames = 11;
-
-struct AnimationSequence {
-    std::int32_t interruptible;           // walking and attacks may replace it
-    std::int32_t frames[kSequenceFrames]; // ends at the first -1; first -1 = free slot
-    const char* name;                     // held by reference, compared ignoring case
-    std::int32_t hasHitFrame;
-    std::int32_t hitFrame;     // position whose end lands the blow or throws
-    std::int32_t attackMask;   // height of the blow
-    double frameDuration;      // seconds per frame
-    std::int32_t nextSequence; // slot started when it runs out; -1 none
-};
-
-struct Actor {
-    TextureId textureId; // -1 = absent
-    AnimationSequence sequences[kSequenceSlots];
-    std::int32_t currentSequence; // -1 = none (holds currentFrame)
-    std::int32_t framePosition;
-    std::int32_t currentFrame;
-    double frameTimer;
-    float x, y;                 // world x along the level, screen y (395 = ground line)
-    std::int32_t walkDirection; // hero: -1 back, 0 stand, 1 forward
-    std::int32_t jumping;
-    float jumpBaseY;
-    double jumpAngle; // degrees 0 to 180
-    float reach;
-    float walkSpeed;
-    std::int32_t hitPoints, maxHitPoints; // the hero's hearts
-    double thinkDelayMin, thinkDelayMax, thinkDelay;
-    std::int32_t points;
-    std::int32_t vulnerableMask;
-    float projectileX, projectileY;
-    float sparkOffsetX, sparkOffsetY; // 0 x = no spark
-    float knockbackSpeed;
-    float fallSpeed;
-    std::int32_t isObstacle;
-    std::int32_t obstacleStruck;
-    std::int32_t obstacleHeight;
-    std::int32_t copyCount, copyGap1, copyGap2; // barrel copies drawn beside it
-    double dashTime;
-    float baseWalkSpeed;
-    double dashClock;
-    double dashInterval;
-    double projectileTime;
-    double fallDelay;
-    double fadeIn; // opacity ramp advanced at each draw
-    double shieldSwapTimer;
-    double spellCooldown;
-};
+#include "world/world.h"
 
 // [SECTION] Sequences and placement --------------------------------------------
 void ResetActor(Actor& a, TextureId texture);

@@ -8,7 +8,9 @@
 // [SECTION] Drawing
 #include <cmath>
 
-#include "client/client.h"
+#include "actors/actors.h"
+#include "opponents/opponents.h"
+#include "world/world.h"
 
 // [SECTION] Strike sounds -----------------------------------------------------------------
 namespace {

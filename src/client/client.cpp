@@ -1,10 +1,9 @@
-// The client object the host drives, the scrambled score store, the game
-// mode and the order of work in each frame, and the host-access helpers.
+// The client object the host drives, with the host pointer and the scrambled
+// score store it keeps, and the order of work in each frame.
 //
 // [SECTION] Client object
 // [SECTION] Score store
 // [SECTION] Frame dispatch
-// [SECTION] Host access
 #include <cstdint>
 #include <limits>
 
@@ -14,9 +13,6 @@
 #include "ui/ui.h"
 
 namespace {
-const std::string kGameOverSound = "Media/Game_Over.mp3";
-constexpr float kVolume = 1000.0f;
-
 // [SECTION] Client object -----------------------------------------------------------
 // The one client. A host that calls before Initialize, or initialises with no
 // host, gets true from every slot and nothing happens.
@@ -104,6 +100,10 @@ bool IsInitialized() {
     return g_client.host != nullptr;
 }
 
+IMiniGameHost* Host() {
+    return g_client.host;
+}
+
 std::int32_t GetScore() {
     return static_cast<std::int32_t>(Unscramble(g_client.scoreWord));
 }
@@ -118,17 +118,6 @@ void RestoreScoreWord(std::uint32_t word) {
 }
 
 // [SECTION] Frame dispatch -----------------------------------------------------------------
-void EnterGameOver() {
-    GameWorld& w = World();
-    if (w.GameMode == kGameOver) {
-        return;
-    }
-    w.GameOverCountdown = 2.0;
-    HostStopSound(*w.musicPath);
-    HostPlaySound(kGameOverSound);
-    w.GameMode = kGameOver;
-}
-
 namespace {
 // The shown score closes on the real one: 60 and 15 at a time while the gap is
 // wider than that (strictly), then one point every tenth of a second.
@@ -167,60 +156,4 @@ void RenderFrameSteps() {
     DrawHud();
     UpdateButtons();
     DrawPointer();
-}
-
-// [SECTION] Host access ------------------------------------------------------------------------
-IMiniGameHost* Host() {
-    return g_client.host;
-}
-
-void HostDrawSprite(TextureId texture, float x, float y, std::int32_t frame, std::uint32_t colour, float scaleX,
-                    float scaleY) {
-    if (g_client.host != nullptr) {
-        g_client.host->DrawSprite(texture, x, y, frame, 0.0f, colour, scaleX, scaleY, 0.0f, 0.0f, 1.0f, 1.0f);
-    }
-}
-
-void HostSetClip(int left, int top, int right, int bottom) {
-    if (g_client.host != nullptr) {
-        g_client.host->SetClip(left, top, right, bottom);
-    }
-}
-
-void HostDrawText(const std::string& key, float x, float y, float width, float height, int format,
-                  std::uint32_t colour) {
-    if (g_client.host != nullptr) {
-        g_client.host->DrawText(key, x, y, width, height, format, colour);
-    }
-}
-
-void HostPlaySound(const std::string& path) {
-    if (g_client.host != nullptr) {
-        g_client.host->PlaySound(path, kVolume);
-    }
-}
-
-void HostPlayMusic(const std::string& path) {
-    if (g_client.host != nullptr) {
-        g_client.host->PlayMusic(path, kVolume);
-    }
-}
-
-void HostStopSound(const std::string& path) {
-    if (g_client.host != nullptr) {
-        g_client.host->StopSound(path);
-    }
-}
-
-void HostEndGame(int score) {
-    if (g_client.host != nullptr) {
-        g_client.host->EndGame(score);
-    }
-}
-
-bool HostGetFrameSize(TextureId texture, float& width, float& height) {
-    if (g_client.host == nullptr) {
-        return false;
-    }
-    return g_client.host->GetFrameSize(texture, width, height);
 }

@@ -9,9 +9,10 @@
 
 #include <cmath>
 
-#include "client/client.h"
+#include "actors/actors.h"
 #include "levels/levels.h"
 #include "opponents/opponents.h"
+#include "world/world.h"
 
 namespace {
 const std::string kJumpAlias = "Jump_Tobrin";

@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "client/client.h"
+#include "actors/actors.h"
 #include "levels/levels.h"
+#include "opponents/opponents.h"
+#include "world/world.h"
 
 namespace {
 const std::string kHeartGain = "Media\\Heart_Gain.wav";

@@ -9,8 +9,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "client/client.h"
+#include "actors/actors.h"
 #include "levels/levels.h"
+#include "world/world.h"
 
 // [SECTION] Rows and tables -------------------------------------------------------------
 namespace {

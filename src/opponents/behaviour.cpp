@@ -10,8 +10,9 @@
 // [SECTION] The step
 #include <cstdint>
 
-#include "client/client.h"
+#include "actors/actors.h"
 #include "opponents/opponents.h"
+#include "world/world.h"
 
 namespace {
 const std::string kImpactStalactite = "Media\\Impact_Stalactite.wav";

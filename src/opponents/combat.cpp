@@ -9,8 +9,9 @@
 // [SECTION] Effects
 #include <cstdint>
 
-#include "client/client.h"
+#include "actors/actors.h"
 #include "opponents/opponents.h"
+#include "world/world.h"
 
 namespace {
 // [SECTION] Tables ----------------------------------------------------------------------------

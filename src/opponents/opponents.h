@@ -4,22 +4,7 @@
 
 #include <cstdint>
 
-#include "ravelmoor/minigame.h"
-
-struct Actor;
-
-constexpr int kRemainsSlots = 5;
-
-struct RemainsSlot {
-    TextureId texture; // -1 = free
-    std::int32_t frame;
-    float x, y; // world x, screen y
-    float alpha;
-    float driftSpeed; // leftward, a bloodbat's body only
-    float dropSpeed;  // downward, a bloodbat's body only
-    std::uint8_t fastFade;
-    std::uint8_t rises;
-};
+#include "world/world.h"
 
 // [SECTION] Roster and spawning
 bool SpawnOpponent();

@@ -12,9 +12,10 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "client/client.h"
+#include "actors/actors.h"
 #include "levels/levels.h"
 #include "opponents/opponents.h"
+#include "world/world.h"
 
 namespace {
 // [SECTION] Frame lists ----------------------------------------------------------------------

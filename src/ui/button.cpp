@@ -1,7 +1,7 @@
 // The exit button in the bottom right corner, which ends the minigame at once
 // with score 0, and the mouse: the pointer position and the play-area click.
-#include "client/client.h"
 #include "ui/ui.h"
+#include "world/world.h"
 
 namespace {
 const std::string kClick = "Media\\Click.wav";

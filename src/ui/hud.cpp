@@ -2,8 +2,8 @@
 // hero's hearts) and the pointer, drawn last of all.
 #include <cstdio>
 
-#include "client/client.h"
 #include "ui/ui.h"
+#include "world/world.h"
 
 namespace {
 constexpr std::uint32_t kBlack = 0xFF000000u;

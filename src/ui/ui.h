@@ -4,23 +4,7 @@
 
 #include <cstdint>
 
-#include "ravelmoor/minigame.h"
-
-struct ScreenButton {
-    bool visible;
-    TextureId texture;
-    float x, y; // screen position of the texture's origin
-    bool highlightOnHover;
-};
-
-struct MousePointerState {
-    TextureId texture;
-    float x, y; // screen pixels
-};
-
-struct PointerPosition {
-    float x, y;
-};
+#include "world/world.h"
 
 constexpr std::uint32_t kMessageMouseMove = 512;
 constexpr std::uint32_t kMessageLeftPress = 513;

@@ -1,12 +1,8 @@
-// The texture catalogue, the sound alias table and the order of start-up.
+// The texture catalogue in load order, and the sound alias table.
 //
 // [SECTION] Texture catalogue
 // [SECTION] Sound aliases
-// [SECTION] Start-up
-#include "client/client.h"
-#include "hero/hero.h"
-#include "levels/levels.h"
-#include "opponents/opponents.h"
+#include "world/world.h"
 
 // [SECTION] Texture catalogue ------------------------------------------------------------
 namespace {
@@ -62,25 +58,9 @@ const TextureCatalogueRow kTextureCatalogue[kTextureCount] = {
 };
 // clang-format on
 
-namespace {
-// The host is handed strings; these are built once, not per call.
-std::string g_cataloguePaths[kTextureCount];
-
-void LoadTextureRow(IMiniGameHost* host, int row) {
-    const TextureCatalogueRow& r = kTextureCatalogue[row];
-    std::string& path = g_cataloguePaths[row];
-    if (path.empty()) {
-        path = r.path;
-    }
-    World().textures[row] = host->LoadTexture(path, r.mode, r.frameWidth, r.frameHeight, r.originX, r.originY, r.left,
-                                              r.top, r.right, r.bottom, r.columns, r.rows);
-}
-
 // [SECTION] Sound aliases ---------------------------------------------------------------------
+namespace {
 const std::string kNoSound;
-const std::string kJumpAlias = "Jump_Tobrin";
-const char* const kJumpSounds[] = {"Media\\Jump_Tobrin_01.wav", "Media\\Jump_Tobrin_02.wav",
-                                   "Media\\Jump_Tobrin_03.wav", "Media\\Jump_Tobrin_04.wav"};
 } // namespace
 
 void AddSoundAlias(const std::string& alias, const std::string& path) {
@@ -101,36 +81,4 @@ const std::string& PickSound(const std::string& alias) {
         return paths.front();
     }
     return paths[static_cast<std::size_t>(Random()) % paths.size()];
-}
-
-// [SECTION] Start-up ----------------------------------------------------------------------------
-void LoadTextureCatalogue(IMiniGameHost* host) {
-    for (int row = 0; row < kTextureCount; ++row) {
-        LoadTextureRow(host, row);
-    }
-    RebuildKindTable();
-}
-
-void InitializeGame(IMiniGameHost* host) {
-    GameWorld& w = World();
-    InitializeHostPointer(host);
-    // Row 1 is the pointer, row 2 the exit button, then the rest in order.
-    LoadTextureCatalogue(host);
-    w.MousePointer.texture = w.textures[kTexMousePointer];
-    w.ExitButton = ScreenButton{false, w.textures[kTexButtonExit], 733.0f, 544.0f, true};
-    for (const char* path : kJumpSounds) {
-        AddSoundAlias(kJumpAlias, path);
-    }
-    SetScore(0);
-    w.DisplayedScore = 0;
-    w.GameMode = kStarting;
-    StartNewGame();
-    w.GameMode = kPlaying;
-    SetUpHero();
-    SetUpIsolene();
-    SetUpStalactites();
-    SetUpBossFigure();
-    ClearRemains();
-    SetUpHitSpark();
-    SpawnOpponent();
 }

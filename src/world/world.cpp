@@ -1,13 +1,12 @@
-// The one game record of the module, its load defaults, and the kind of
-// each texture.
+// The kind of each texture, the entry into the game-over mode and the white
+// of a given opacity. The record itself is defined with the module load, in
+// start-up, so that its defaults are applied after it is constructed.
 #include <cmath>
 
-#include "client/client.h"
-
-GameWorld g_gameWorld;
+#include "world/world.h"
 
 namespace {
-const std::string kMusicPath = "Media\\Music_01.mp3";
+const std::string kGameOverSound = "Media/Game_Over.mp3";
 
 // Which catalogue rows give an actor its kind; every rule switches on these.
 struct KindRow {
@@ -35,39 +34,6 @@ constexpr KindRow kKinds[] = {
     {kTexCritterDie, Kind::CritterSplat},
 };
 
-} // namespace
-
-void ResetClientState(); // client.cpp
-void ClearFixedSeed();   // random.cpp
-
-void ApplyModuleLoadDefaults() {
-    GameWorld& w = g_gameWorld;
-    w = GameWorld{};
-    for (TextureId& t : w.textures) {
-        t = -1;
-    }
-    w.musicPath = &kMusicPath;
-    w.ExitButton = ScreenButton{false, -1, 0.0f, 0.0f, false};
-    w.MousePointer = MousePointerState{-1, 0.0f, 0.0f};
-    for (Actor* a : {&w.hero, &w.opponent, &w.hitSpark, &w.critterSplat, &w.Isolene, &w.bossFigure, &w.stalactites[0],
-                     &w.stalactites[1], &w.stalactites[2]}) {
-        ResetActor(*a, -1);
-    }
-    for (RemainsSlot& r : w.remains) {
-        r.texture = -1;
-    }
-    w.level = 1;
-    RebuildKindTable();
-    ResetClientState();
-    ClearFixedSeed();
-    SeedRandomFromClock();
-}
-
-namespace {
-// Module load: the record is zero-filled by the loader, then given its defaults.
-struct ModuleLoad {
-    ModuleLoad() { ApplyModuleLoadDefaults(); }
-} g_moduleLoad;
 } // namespace
 
 namespace {
@@ -118,6 +84,17 @@ Kind KindOf(TextureId texture) {
             return Kind::Other;
         }
     }
+}
+
+void EnterGameOver() {
+    GameWorld& w = World();
+    if (w.GameMode == kGameOver) {
+        return;
+    }
+    w.GameOverCountdown = 2.0;
+    HostStopSound(*w.musicPath);
+    HostPlaySound(kGameOverSound);
+    w.GameMode = kGameOver;
 }
 
 bool IsGobblerFamily(Kind k) {

@@ -2,7 +2,7 @@
 // results, so a seed gives the same game on every platform and compiler.
 #include <ctime>
 
-#include "client/client.h"
+#include "world/world.h"
 
 namespace {
 bool g_seedFixed = false;

@@ -1,0 +1,218 @@
+// The ground every subsystem stands on: the one game record, the texture
+// catalogue and kinds, the score and the game mode, the shared random
+// generator, the sound alias table, and the small helpers through which the
+// game reaches the host. It includes nothing from the rooms above it.
+//
+// [SECTION] Texture catalogue and kinds
+// [SECTION] Game record
+// [SECTION] Score and game mode
+// [SECTION] Random generator
+// [SECTION] Sound aliases
+// [SECTION] Host access
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ravelmoor/minigame.h"
+#include "world/records.h"
+
+// [SECTION] Texture catalogue and kinds --------------------------------------------
+// One handle per catalogue row, in the order Initialize loads them.
+enum TextureRow : int {
+    kTexMousePointer,
+    kTexButtonExit,
+    kTexBackground03,
+    kTexBackground02,
+    kTexBackground01,
+    kTexForeground01,
+    kTexIsland01,
+    kTexShip01,
+    kTexTobrin,
+    kTexMalvek,
+    kTexGhoul,
+    kTexScreenFrame,
+    kTexFireElf,
+    kTexGobbler,
+    kTexGobblerPirate,
+    kTexGobblerShieldLow,
+    kTexGobblerShieldHigh,
+    kTexArrow,
+    kTexSpear,
+    kTexSnake,
+    kTexHit,
+    kTexBloodbat,
+    kTexBarrel,
+    kTexBlack,
+    kTexBackgroundInternalShip,
+    kTexForegroundInternalShip,
+    kTexBackgroundBeach,
+    kTexForegroundBeach,
+    kTexSkullCaveEntrance,
+    kTexBackground06,
+    kTexBackground07,
+    kTexIsolene,
+    kTexSkeleton,
+    kTexNoseGoblin,
+    kTexNoseGoblinShaman,
+    kTexForeground05,
+    kTexForeground04,
+    kTexBottle,
+    kTexCritterDie,
+    kTexStalactite,
+    kTexHeart,
+    kTextureCount
+};
+
+struct TextureCatalogueRow {
+    const char* path;
+    int mode;
+    float frameWidth, frameHeight;
+    float originX, originY;
+    float left, top, right, bottom;
+    int columns, rows;
+};
+
+// The 41 rows, in load order.
+extern const TextureCatalogueRow kTextureCatalogue[kTextureCount];
+
+// What an actor is, told by the texture it shows.
+enum class Kind {
+    None,
+    Hero,
+    Boss,
+    Ghoul,
+    FireElf,
+    Gobbler,
+    GobblerShieldLow,
+    GobblerShieldHigh,
+    GobblerPirate,
+    Snake,
+    Bloodbat,
+    Barrel,
+    Skeleton,
+    NoseGoblin,
+    NoseGoblinShaman,
+    Isolene,
+    Stalactite,
+    HitSpark,
+    CritterSplat,
+    Other
+};
+
+Kind KindOf(TextureId texture);
+// Refreshes the lookup behind KindOf after the texture handles change.
+void RebuildKindTable();
+inline Kind KindOf(const Actor& a) {
+    return KindOf(a.textureId);
+}
+bool IsGobblerFamily(Kind k);
+bool IsShieldedGobbler(Kind k);
+
+// [SECTION] Game record ---------------------------------------------------------------
+enum GameModeValue : std::int32_t { kStarting = 0, kPlaying = 1, kGameOver = 4 };
+
+using SoundAliasMap = std::map<std::string, std::vector<std::string>>;
+
+struct GameWorld {
+    // Boundary and screens.
+    std::int32_t GameMode;       // Starting, Playing or GameOver
+    std::int32_t DisplayedScore; // the score as the HUD shows it
+    double CountUpClock;         // time gathered toward the next single point
+    double GameOverCountdown;    // seconds until the score goes to the host
+    double FrameElapsed;         // the frame step stored by Update, at most 0.1
+    TextureId textures[kTextureCount];
+    SoundAliasMap SoundAliasTable; // alias -> paths, filled once at start-up
+    const std::string* musicPath;  // "Media\Music_01.mp3"
+    ScreenButton ExitButton;
+    MousePointerState MousePointer;
+    PointerPosition PointerAtUpdate;
+
+    // Actors.
+    Actor hero;
+    Actor opponent;
+    Actor hitSpark;
+    Actor critterSplat;
+    Actor Isolene;
+    Actor bossFigure;
+    Actor stalactites[3];
+
+    RemainsSlot remains[kRemainsSlots];
+
+    // Level flow.
+    std::int32_t level;               // 1 to 4
+    std::int32_t nextLevel;           // requested next level; 0 = none
+    std::int32_t opponentsThisLevel;  // spawn calls counted on this level
+    std::int32_t finalOpponentCalled; // flag
+    std::int32_t endReached;          // flag: the hero reached the end zone
+    float beachEndX;                  // level 3's end mark; 0 = not set
+    float caveEndX;                   // level 4's end mark; 0 = not set
+    std::int32_t heroFrozen;          // flag: the rescue holds the hero
+    std::int32_t bossSpawned;         // flag: the figure became the fighting boss
+    std::uint8_t bossEngaged;         // flag: the fighting boss may act
+    double rescueDelay;               // wait between the rescue and the fade
+    float fadeAlpha;                  // black over the view, 0 to 1
+    std::int32_t fadingIn;            // flag: the fade runs back from black
+    double heartRegainClock;          // time toward the next regained heart
+    double playTime;                  // seconds of play since the new game
+
+    // Scenery.
+    float cameraX; // the hero's x, copied each frame
+    double scrollDrift1, scrollDrift2, scrollDrift3;
+
+    // The shared random generator's state.
+    std::uint32_t randomState;
+};
+
+extern GameWorld g_gameWorld; // the one record; reach it through World()
+inline GameWorld& World() {
+    return g_gameWorld;
+}
+inline TextureId Texture(TextureRow row) {
+    return World().textures[row];
+}
+
+// [SECTION] Score and game mode ----------------------------------------------------------
+// The score lives scrambled in the client object; these are the only way to it.
+std::int32_t GetScore();
+void SetScore(std::int32_t value);
+// The raw scrambled word, for tests of the store and for snapshots of a game.
+std::uint32_t ScoreWord();
+void RestoreScoreWord(std::uint32_t word);
+// The hero is out of hearts: the music stops, the game-over sound plays once.
+void EnterGameOver();
+
+// [SECTION] Random generator -----------------------------------------------------------------
+constexpr int kRandomMax = 32767;
+// A non-negative 15-bit draw.
+int Random();
+void SeedRandom(std::uint32_t seed);
+// Seeds from the wall clock, or from the seed the host fixed.
+void SeedRandomFromClock();
+void FixRandomSeed(std::uint32_t seed);
+
+// [SECTION] Sound aliases ----------------------------------------------------------------------
+void AddSoundAlias(const std::string& alias, const std::string& path);
+const std::string& PickSound(const std::string& alias);
+
+// [SECTION] Host access ------------------------------------------------------------------------
+// Every call into the host goes through these; with no host they do nothing.
+// The host pointer is kept by the client object, which hands it out here.
+IMiniGameHost* Host();
+void HostDrawSprite(TextureId texture, float x, float y, std::int32_t frame, std::uint32_t colour, float scaleX = 1.0f,
+                    float scaleY = 1.0f);
+void HostSetClip(int left, int top, int right, int bottom);
+void HostDrawText(const std::string& key, float x, float y, float width, float height, int format,
+                  std::uint32_t colour);
+void HostPlaySound(const std::string& path);
+void HostPlayMusic(const std::string& path);
+void HostStopSound(const std::string& path);
+void HostEndGame(int score);
+bool HostGetFrameSize(TextureId texture, float& width, float& height);
+
+// Opacity trunc(alpha x 255) in the top byte over white; the product is taken
+// in the precision of the field it comes from.
+std::uint32_t WhiteWithOpacity(float alpha);
+std::uint32_t WhiteWithOpacity(double alpha);
