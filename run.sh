@@ -8,12 +8,13 @@
 # localhost, printing the address.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
 if [ "${1:-}" = "--web" ]; then
   shift
+  scripts/install-deps.sh web
   scripts/build-web.sh
   exec scripts/serve-web.sh "$@"
 fi
+scripts/install-deps.sh play
 cmake --preset release > /dev/null
 cmake --build --preset release -j "$(nproc)" > /dev/null
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

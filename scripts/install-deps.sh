@@ -1,18 +1,45 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, test and play.
-# As root it runs apt-get; otherwise it prints the command to run.
+# Installs the Debian 12 packages a group of jobs needs:
+#   play     build and play the game (compiler, CMake, SDL2 and its libraries,
+#            libsquish, a font)
+#   test     the test suite, fuzzing, memcheck and benchmarks
+#   web      the browser build and its tests
+#   windows  the Windows DLL, its check host and the tests under Wine
+#   package  the .deb and the Windows zip
+#   all      every group (the default)
+# As root it names what it is about to install, then runs apt-get; otherwise it
+# prints the one command to run and exits 1.
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake pkg-config clang-14 clang-format
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libsquish-dev fonts-dejavu-core
-  imagemagick sox libsox-fmt-mp3 xvfb xdotool x11-apps valgrind
-  wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld-14 chromium nodejs
-)
+PLAY=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
+  libsquish-dev fonts-dejavu-core)
+TEST=(clang-14 clang-format libgtest-dev libgmock-dev libbenchmark-dev
+  imagemagick sox libsox-fmt-mp3 xvfb xdotool x11-apps valgrind)
+WEB=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
+  chromium nodejs)
+WINDOWS=(g++-mingw-w64-x86-64 wine64 clang-14 lld-14)
+PACKAGE=(dpkg-dev fakeroot lintian zip file)
+
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(all)
+wanted=()
+for g in "${groups[@]}"; do
+  case "$g" in
+    play) wanted+=("${PLAY[@]}") ;;
+    test) wanted+=("${PLAY[@]}" "${TEST[@]}") ;;
+    web) wanted+=("${PLAY[@]}" "${WEB[@]}") ;;
+    windows) wanted+=("${WINDOWS[@]}") ;;
+    package) wanted+=("${PLAY[@]}" "${PACKAGE[@]}") ;;
+    all) wanted+=("${PLAY[@]}" "${TEST[@]}" "${WEB[@]}" "${WINDOWS[@]}" "${PACKAGE[@]}") ;;
+    *)
+      echo "install-deps: unknown group '$g' (play, test, web, windows, package, all)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in $(printf '%s\n' "${wanted[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
@@ -23,12 +50,12 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 if [ "$(id -u)" -eq 0 ]; then
-  echo "installing: ${missing[*]}"
+  echo "install-deps (${groups[*]}): installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else
-  echo "missing packages; run as root:"
-  echo "  sudo apt-get install -y ${missing[*]}"
+  echo "install-deps (${groups[*]}): missing packages; run:" >&2
+  echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
