@@ -1,4 +1,5 @@
-# Fails unless the module's dynamic symbol table defines exactly the two exports.
+# Fails unless the module's dynamic symbol table defines exactly its exports:
+# the client, the seed and the savestate pair.
 execute_process(COMMAND nm -D --defined-only ${MODULE} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${MODULE}")
@@ -11,6 +12,6 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 list(SORT found)
-if(NOT found STREQUAL "GetMiniGameClient;SetMiniGameSeed")
+if(NOT found STREQUAL "GetMiniGameClient;LoadMiniGameState;SaveMiniGameState;SetMiniGameSeed")
   message(FATAL_ERROR "module exports: ${found}")
 endif()

@@ -8,6 +8,7 @@
 #ifndef RAVELMOOR_MINIGAME_H
 #define RAVELMOOR_MINIGAME_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -63,13 +64,52 @@ IMiniGameClient* GetMiniGameClient();
 // Makes every later seeding of the game's random generator use `seed` instead
 // of the clock, for reproducible runs and replays.
 void SetMiniGameSeed(std::uint32_t seed);
+
+// Savestates: the whole game, to keep and to return to. Optional; a host that
+// never calls them gets the game unchanged. Neither allocates, so a host may
+// save every frame.
+//
+// A state holds the game record, the scrambled score, the game mode, the shown
+// score and its count-up, the pointer, the random generator, the fade and the
+// clocks. It does not hold the host pointer, the texture handles (an actor's
+// texture is kept as its catalogue row and mapped to this session's handle on
+// load, so a state moves between sessions, processes and machines), the jump
+// sound aliases (the same four at every start-up), nor the seed fixed by
+// SetMiniGameSeed: that is the module's configuration, untouched by a load.
+//
+// SaveMiniGameState returns the size of a state, and writes it only when
+// `buffer` is not null and `capacity` is at least that size. It returns 0
+// before Initialize.
+//
+// LoadMiniGameState replaces the whole game with the state and returns true;
+// the game then makes exactly the calls that followed the save, given the same
+// calls from the host. A state is untrusted: if anything in it is wrong (its
+// size, magic, version or checksum, or any field beyond what the game can
+// hold) it returns false and changes nothing. It returns false before
+// Initialize, and it makes no host calls.
+//
+// The format: a 16-byte header of four little-endian 32-bit words, the magic
+// "RMST" (bytes 52 4D 53 54), the format version, the total size, and a
+// CRC-32 (the zip polynomial) of the whole state with this word taken as zero;
+// then the fields one by one in a fixed order, little-endian, floats by their
+// IEEE bit patterns, never a pointer.
+// Compatibility: a state loads only into a module of the same format version.
+// Any change to the fields, their order or their encoding raises the version,
+// and a state of another version is refused, never reinterpreted. Within one
+// version a state is independent of the host, the process and the platform.
+std::size_t SaveMiniGameState(void* buffer, std::size_t capacity);
+bool LoadMiniGameState(const void* data, std::size_t size);
 }
 
-// Names of the two exports, for hosts that look them up with dlsym.
+// Names of the exports, for hosts that look them up with dlsym.
 #define RAVELMOOR_GET_CLIENT_SYMBOL "GetMiniGameClient"
 #define RAVELMOOR_SET_SEED_SYMBOL "SetMiniGameSeed"
+#define RAVELMOOR_SAVE_STATE_SYMBOL "SaveMiniGameState"
+#define RAVELMOOR_LOAD_STATE_SYMBOL "LoadMiniGameState"
 
 using GetMiniGameClientFn = IMiniGameClient* (*)();
 using SetMiniGameSeedFn = void (*)(std::uint32_t);
+using SaveMiniGameStateFn = std::size_t (*)(void*, std::size_t);
+using LoadMiniGameStateFn = bool (*)(const void*, std::size_t);
 
 #endif

@@ -105,7 +105,10 @@ IMiniGameHost* Host() {
 }
 
 std::int32_t GetScore() {
-    return static_cast<std::int32_t>(Unscramble(g_client.scoreWord));
+    return ScoreOfWord(g_client.scoreWord);
+}
+std::int32_t ScoreOfWord(std::uint32_t word) {
+    return static_cast<std::int32_t>(Unscramble(word));
 }
 void SetScore(std::int32_t value) {
     g_client.scoreWord = Scramble(static_cast<std::uint32_t>(value));

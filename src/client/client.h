@@ -2,6 +2,7 @@
 // the frame dispatch, the one room that calls all the others.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ravelmoor/minigame.h"
@@ -23,3 +24,21 @@ IMiniGameClient* TheClient();
 
 // [SECTION] Frame dispatch -----------------------------------------------------------------
 void RenderFrameSteps();
+
+// [SECTION] Savestates -------------------------------------------------------------------
+// A state's header: four little-endian words, then the fields (state.cpp).
+constexpr std::uint32_t kStateMagic = 0x54534D52u; // "RMST" in byte order
+constexpr std::uint32_t kStateVersion = 1;
+constexpr std::size_t kStateHeaderSize = 16;
+constexpr std::size_t kStateVersionOffset = 4;
+constexpr std::size_t kStateSizeOffset = 8;
+constexpr std::size_t kStateChecksumOffset = 12;
+
+// The size of every state of this version.
+std::size_t GameStateSize();
+// The two exports' work (export.cpp hands them out).
+std::size_t SaveGameState(void* buffer, std::size_t capacity);
+bool LoadGameState(const void* data, std::size_t size);
+// The CRC-32 a state's header carries: of all `size` bytes, with the checksum
+// word taken as zero.
+std::uint32_t StateChecksum(const void* state, std::size_t size);

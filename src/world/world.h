@@ -181,6 +181,8 @@ void SetScore(std::int32_t value);
 // The raw scrambled word, for tests of the store and for snapshots of a game.
 std::uint32_t ScoreWord();
 void RestoreScoreWord(std::uint32_t word);
+// The score a scrambled word holds, without storing it.
+std::int32_t ScoreOfWord(std::uint32_t word);
 // The hero is out of hearts: the music stops, the game-over sound plays once.
 void EnterGameOver();
 
