@@ -1,9 +1,11 @@
 // After Initialize the game allocates nothing: every frame, key and mouse
-// event of a long scripted game is counted through a replaced global
-// operator new, and the count must stay at 0.
+// event of a long scripted game, and a save and a load of the whole game
+// after every frame, is counted through a replaced global operator new, and
+// the count must stay at 0.
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "client/client.h"
 #include "counting_new.h"
@@ -18,6 +20,7 @@ int main() {
     const std::uint32_t keys[] = {65, 83, 68, 32};
     unsigned long frames = 0;
     WorldInvariants invariants;
+    std::vector<std::uint8_t> state(GameStateSize());
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         ApplyModuleLoadDefaults();
         invariants.Reset();
@@ -37,6 +40,11 @@ int main() {
             }
             client->Update(1.0 / 60.0);
             client->RenderFrame();
+            if (SaveGameState(state.data(), state.size()) != state.size() ||
+                !LoadGameState(state.data(), state.size())) {
+                std::fprintf(stderr, "seed %u frame %d: the state did not save and load back\n", seed, f);
+                return 1;
+            }
             if (f % 600 == 0) {
                 AllocationCounting() = false;
                 const std::string why = invariants.Check();

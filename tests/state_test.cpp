@@ -1,0 +1,370 @@
+// Savestates: a state holds the whole game, so that a loaded game goes on
+// exactly as the saved one did; every state a game passes through can be
+// saved and loaded back; and a damaged state is refused, leaving the game as
+// it was.
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#include "client/state_fields.h"
+#include "fixture.h"
+#include "scripted_player.h"
+
+namespace {
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Save() {
+    Bytes state(GameStateSize());
+    EXPECT_EQ(SaveGameState(state.data(), state.size()), state.size());
+    return state;
+}
+
+std::uint64_t Fnv(std::uint64_t h, const std::string& s) {
+    for (const char c : s) {
+        h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+    }
+    return h;
+}
+
+class StateTest : public GameTest {
+protected:
+    // Plays `frames` frames with the scripted player and returns one digest of
+    // the host calls per frame, textures named by their paths.
+    std::vector<std::uint64_t> PlayDigests(ScriptedPlayer& player, int frames) {
+        std::vector<std::uint64_t> digests;
+        std::uint64_t h = 0;
+        host.keepCalls = false;
+        host.listener = [&](const HostCall& c) {
+            HostCall named = c;
+            if (const RecordingHost::TextureInfo* t = host.textureInfo(c.texture)) {
+                named.texture = 0;
+                named.text += t->path;
+            }
+            h = Fnv(h, CallToJson(named) + named.text);
+        };
+        for (int f = 0; f < frames; ++f) {
+            h = 14695981039346656037ull;
+            player.Frame();
+            Frame(1.0 / 60.0);
+            digests.push_back(h);
+        }
+        host.listener = nullptr;
+        return digests;
+    }
+};
+
+// Where a field lies in a state: the first byte that changes when it does
+// (for a number, a change of its lowest byte).
+std::size_t OffsetOf(const std::function<void(GameWorld&)>& change) {
+    const Bytes before = Save();
+    change(World());
+    const Bytes after = Save();
+    EXPECT_TRUE(LoadGameState(before.data(), before.size()));
+    for (std::size_t i = kStateHeaderSize; i < before.size(); ++i) {
+        if (before[i] != after[i]) {
+            return i;
+        }
+    }
+    ADD_FAILURE() << "the change moved no byte of the state";
+    return 0;
+}
+
+void Reseal(Bytes& state) {
+    const std::uint32_t crc = StateChecksum(state.data(), state.size());
+    for (int i = 0; i < 4; ++i) {
+        state[kStateChecksumOffset + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+    }
+}
+
+void PutBits(Bytes& state, std::size_t at, const void* bits, std::size_t n) {
+    std::memcpy(state.data() + at, bits, n); // the tests run on little-endian machines
+}
+
+// Marks the bytes of every field the state walk visits, by its address.
+class FieldMarker {
+public:
+    FieldMarker(const GameWorld& w, std::vector<int>& marks)
+        : base_(reinterpret_cast<const std::uint8_t*>(&w)), marks_(marks) {}
+
+    template <class T> void Small(const T& v, int, int) { Mark(v); }
+    template <class T> void Flag(const T& v) { Mark(v); }
+    void Int(const std::int32_t& v, std::int32_t, std::int32_t) { Mark(v); }
+    void Word(const std::uint32_t& v) { Mark(v); }
+    void Single(const float& v, double = 0, double = 0) { Mark(v); }
+    void Double(const double& v, double = 0, double = 0) { Mark(v); }
+    void Texture(const TextureId& v) { Mark(v); }
+    void Name(const char* const& v) { Mark(v); }
+
+private:
+    template <class T> void Mark(const T& v) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+        if (p < base_ || p >= base_ + marks_.size()) {
+            return; // the client's score word
+        }
+        for (std::size_t i = 0; i < sizeof(T); ++i) {
+            marks_[static_cast<std::size_t>(p - base_) + i] += 1;
+        }
+    }
+    const std::uint8_t* base_;
+    std::vector<int>& marks_;
+};
+
+// The bytes of a record's members, without padding. The bindings name every
+// member, so a record that gains one no longer compiles here until it is
+// counted, and the test below then asks for it in the state.
+std::size_t MemberBytes(const AnimationSequence& s);
+std::size_t MemberBytes(const Actor& x);
+std::size_t MemberBytes(const RemainsSlot& r);
+std::size_t MemberBytes(const ScreenButton& r);
+std::size_t MemberBytes(const MousePointerState& r);
+std::size_t MemberBytes(const PointerPosition& r);
+template <class T> std::size_t MemberBytes(const T& v) {
+    return sizeof v;
+}
+template <class T, std::size_t N> std::size_t MemberBytes(const T (&v)[N]) {
+    return N * MemberBytes(v[0]);
+}
+template <class... M> std::size_t Sum(const M&... m) {
+    return (MemberBytes(m) + ...);
+}
+std::size_t MemberBytes(const AnimationSequence& s) {
+    const auto& [a, b, c, d, e, f, g, h] = s;
+    return Sum(a, b, c, d, e, f, g, h);
+}
+std::size_t MemberBytes(const Actor& x) {
+    const auto& [textureId, sequences, currentSequence, framePosition, currentFrame, frameTimer, ax, ay, walkDirection,
+                 jumping, jumpBaseY, jumpAngle, reach, walkSpeed, hitPoints, maxHitPoints, thinkDelayMin, thinkDelayMax,
+                 thinkDelay, points, vulnerableMask, projectileX, projectileY, sparkOffsetX, sparkOffsetY,
+                 knockbackSpeed, fallSpeed, isObstacle, obstacleStruck, obstacleHeight, copyCount, copyGap1, copyGap2,
+                 dashTime, baseWalkSpeed, dashClock, dashInterval, projectileTime, fallDelay, fadeIn, shieldSwapTimer,
+                 spellCooldown] = x;
+    return Sum(textureId, sequences, currentSequence, framePosition, currentFrame, frameTimer, ax, ay, walkDirection,
+               jumping, jumpBaseY, jumpAngle, reach, walkSpeed, hitPoints, maxHitPoints, thinkDelayMin, thinkDelayMax,
+               thinkDelay, points, vulnerableMask, projectileX, projectileY, sparkOffsetX, sparkOffsetY, knockbackSpeed,
+               fallSpeed, isObstacle, obstacleStruck, obstacleHeight, copyCount, copyGap1, copyGap2, dashTime,
+               baseWalkSpeed, dashClock, dashInterval, projectileTime, fallDelay, fadeIn, shieldSwapTimer,
+               spellCooldown);
+}
+std::size_t MemberBytes(const RemainsSlot& r) {
+    const auto& [a, b, c, d, e, f, g, h, i] = r;
+    return Sum(a, b, c, d, e, f, g, h, i);
+}
+std::size_t MemberBytes(const ScreenButton& r) {
+    const auto& [a, b, c, d, e] = r;
+    return Sum(a, b, c, d, e);
+}
+std::size_t MemberBytes(const MousePointerState& r) {
+    const auto& [a, b, c] = r;
+    return Sum(a, b, c);
+}
+std::size_t MemberBytes(const PointerPosition& r) {
+    const auto& [a, b] = r;
+    return Sum(a, b);
+}
+// All but the session's own members: the handles, the sound aliases and the
+// music path, which a state leaves as they are.
+std::size_t GameMemberBytes(const GameWorld& w) {
+    const auto& [GameMode, DisplayedScore, CountUpClock, GameOverCountdown, FrameElapsed, textures, SoundAliasTable,
+                 musicPath, ExitButton, MousePointer, PointerAtUpdate, hero, opponent, hitSpark, critterSplat, Isolene,
+                 bossFigure, stalactites, remains, level, nextLevel, opponentsThisLevel, finalOpponentCalled,
+                 endReached, beachEndX, caveEndX, heroFrozen, bossSpawned, bossEngaged, rescueDelay, fadeAlpha,
+                 fadingIn, heartRegainClock, playTime, cameraX, scrollDrift1, scrollDrift2, scrollDrift3, randomState] =
+        w;
+    (void)textures, (void)SoundAliasTable, (void)musicPath;
+    return Sum(GameMode, DisplayedScore, CountUpClock, GameOverCountdown, FrameElapsed, ExitButton, MousePointer,
+               PointerAtUpdate, hero, opponent, hitSpark, critterSplat, Isolene, bossFigure, stalactites, remains,
+               level, nextLevel, opponentsThisLevel, finalOpponentCalled, endReached, beachEndX, caveEndX, heroFrozen,
+               bossSpawned, bossEngaged, rescueDelay, fadeAlpha, fadingIn, heartRegainClock, playTime, cameraX,
+               scrollDrift1, scrollDrift2, scrollDrift3, randomState);
+}
+} // namespace
+
+TEST_F(StateTest, EveryFieldOfTheRecordIsInAStateOnceButTheSessionsOwn) {
+    std::vector<int> marks(sizeof(GameWorld), 0);
+    FieldMarker marker(w, marks);
+    const std::uint32_t word = 0;
+    state::WalkState(marker, w, word);
+    std::size_t marked = 0;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_LE(marks[i], 1) << "byte " << i << " of the record is in a state twice";
+        marked += marks[i] != 0 ? 1 : 0;
+    }
+    // The walk only marks member bytes, so as many as there are means all.
+    EXPECT_EQ(marked, GameMemberBytes(w));
+}
+
+TEST_F(StateTest, EveryStateOfAWholeGameSavesAndLoadsBackToTheSameBytes) {
+    Start(2);
+    ScriptedPlayer player(TheClient());
+    int levelsSeen = 0;
+    int lastLevel = 0;
+    host.keepCalls = false;
+    for (long f = 0; f < 60L * 60 * 30 && levelsSeen < 5; ++f) {
+        player.Frame();
+        Frame(1.0 / 60.0);
+        if (w.level != lastLevel) {
+            lastLevel = w.level;
+            ++levelsSeen;
+        }
+        const Bytes state = Save();
+        if (f % 37 == 0) {
+            ASSERT_TRUE(LoadGameState(state.data(), state.size())) << "frame " << f << " on level " << w.level;
+            ASSERT_EQ(Save(), state) << "frame " << f;
+        }
+    }
+    EXPECT_EQ(levelsSeen, 5) << "the scripted player went through the four levels and back";
+}
+
+TEST_F(StateTest, ALoadedGameGoesOnExactlyAsTheSavedOneDid) {
+    Start(2);
+    ScriptedPlayer player(TheClient());
+    host.keepCalls = false;
+    int moments = 0;
+    for (long f = 0; f < 60L * 60 * 30 && moments < 12; ++f) {
+        player.Frame();
+        Frame(1.0 / 60.0);
+        if (f % 2500 != 1200) {
+            continue;
+        }
+        ++moments;
+        const Bytes state = Save();
+        const ScriptedPlayer atSave = player;
+        const int level = w.level;
+        const std::vector<std::uint64_t> first = PlayDigests(player, 300);
+        ASSERT_TRUE(LoadGameState(state.data(), state.size()));
+        player = atSave;
+        EXPECT_EQ(PlayDigests(player, 300), first) << "from frame " << f << " on level " << level;
+        f += 300;
+    }
+    EXPECT_EQ(moments, 12);
+}
+
+TEST_F(StateTest, AStateLoadsIntoASessionWhoseHostHandedOutOtherTextures) {
+    Start(4);
+    ScriptedPlayer player(TheClient());
+    host.keepCalls = false;
+    for (int f = 0; f < 900; ++f) {
+        player.Frame();
+        Frame(1.0 / 60.0);
+    }
+    const Bytes state = Save();
+    const ScriptedPlayer atSave = player;
+    const std::vector<std::uint64_t> first = PlayDigests(player, 300);
+
+    // A fresh module whose host has handed out a few textures already.
+    ApplyModuleLoadDefaults();
+    host = RecordingHost{};
+    for (int i = 0; i < 5; ++i) {
+        host.LoadTexture("Other\\Picture.dds", 0, 8, 8, 0, 0, 0, 0, 1, 1, 1, 1);
+    }
+    Start(77);
+    ASSERT_NE(Tex(kTexTobrin), 9);
+    ASSERT_TRUE(LoadGameState(state.data(), state.size()));
+    EXPECT_EQ(w.hero.textureId, Tex(kTexTobrin));
+    player = atSave;
+    EXPECT_EQ(PlayDigests(player, 300), first);
+}
+
+TEST_F(StateTest, SaveWritesOnlyIntoABufferLargeEnoughAndNothingBeforeInitialize) {
+    Bytes buffer(GameStateSize() + 8, 0xAB);
+    EXPECT_EQ(SaveGameState(buffer.data(), buffer.size()), 0u);
+    EXPECT_FALSE(LoadGameState(buffer.data(), GameStateSize()));
+    EXPECT_EQ(buffer, Bytes(GameStateSize() + 8, 0xAB));
+
+    Start();
+    const std::size_t size = GameStateSize();
+    EXPECT_EQ(SaveGameState(nullptr, 0), size);
+    EXPECT_EQ(SaveGameState(nullptr, size), size);
+    EXPECT_EQ(SaveGameState(buffer.data(), size - 1), size);
+    EXPECT_EQ(buffer, Bytes(size + 8, 0xAB)) << "a short buffer is left alone";
+    EXPECT_EQ(SaveGameState(buffer.data(), size + 8), size);
+    EXPECT_EQ(Bytes(buffer.begin() + static_cast<long>(size), buffer.end()), Bytes(8, 0xAB));
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 4), (Bytes{'R', 'M', 'S', 'T'}));
+}
+
+TEST_F(StateTest, TheChecksumIsTheZipCrcOfTheStateWithItsOwnWordZero) {
+    // zlib.crc32(bytes(16) + b"123456789")
+    Bytes state(16, 0);
+    for (const char c : std::string("123456789")) {
+        state.push_back(static_cast<std::uint8_t>(c));
+    }
+    EXPECT_EQ(StateChecksum(state.data(), state.size()), 0xC4322307u);
+    state[13] = 0x5A; // the checksum word itself does not count
+    EXPECT_EQ(StateChecksum(state.data(), state.size()), 0xC4322307u);
+}
+
+TEST_F(StateTest, DamagedStatesAreRefusedAndTheGameGoesOnUnchanged) {
+    Start(3);
+    ScriptedPlayer player(TheClient());
+    host.keepCalls = false;
+    for (int f = 0; f < 1500; ++f) {
+        player.Frame();
+        Frame(1.0 / 60.0);
+    }
+    ASSERT_GT(GetScore(), 0);
+    const Bytes good = Save();
+    const std::size_t level = OffsetOf([](GameWorld& g) { g.level = 2; });
+    const std::size_t mode = OffsetOf([](GameWorld& g) { g.GameMode = kGameOver; });
+    const std::size_t heroTexture = OffsetOf([](GameWorld& g) { g.hero.textureId = g.textures[kTexMalvek]; });
+    const std::size_t heroSequence = OffsetOf([](GameWorld& g) { g.hero.currentSequence = 7; });
+    const std::size_t heroHearts = OffsetOf([](GameWorld& g) { g.hero.hitPoints = 1; });
+    // The next value up changes a number's lowest byte, where it starts.
+    const std::size_t heroX = OffsetOf([](GameWorld& g) { g.hero.x = std::nextafter(g.hero.x, 1e9f); });
+    const std::size_t elapsed = OffsetOf([](GameWorld& g) { g.FrameElapsed = std::nextafter(g.FrameElapsed, 0.0); });
+    const std::size_t firstName = OffsetOf([](GameWorld& g) { g.hero.sequences[0].name = "Die"; });
+    const std::size_t firstFrame = OffsetOf([](GameWorld& g) { g.hero.sequences[0].frames[0] = 1; });
+    const std::size_t shown = OffsetOf([](GameWorld& g) { g.DisplayedScore += g.DisplayedScore > 0 ? -1 : 1; });
+    const std::size_t jumping = OffsetOf([](GameWorld& g) { g.hero.jumping = 1 - g.hero.jumping; });
+    const std::size_t isoleneNext = OffsetOf([](GameWorld& g) { g.Isolene.sequences[0].nextSequence = 1; });
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float far = 1e13f;
+    const double tooLong = 0.2;
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+        bool reseal; // give the damaged state a checksum that fits it
+    };
+    const Case cases[] = {
+        {"empty", [](Bytes& s) { s.clear(); }, false},
+        {"cut short by a byte", [](Bytes& s) { s.pop_back(); }, false},
+        {"cut to its header", [](Bytes& s) { s.resize(kStateHeaderSize); }, false},
+        {"a byte too long", [](Bytes& s) { s.push_back(0); }, true},
+        {"a flipped byte in the magic", [](Bytes& s) { s[1] ^= 0x20; }, true},
+        {"a flipped byte in the size", [](Bytes& s) { s[kStateSizeOffset] ^= 0x01; }, true},
+        {"a flipped byte in a field", [](Bytes& s) { s[s.size() / 2] ^= 0x10; }, false},
+        {"a flipped byte in the checksum", [](Bytes& s) { s[kStateChecksumOffset + 2] ^= 0x80; }, false},
+        {"another version", [](Bytes& s) { s[kStateVersionOffset] = kStateVersion + 1; }, true},
+        {"level 5", [&](Bytes& s) { s[level] = 5; }, true},
+        {"level 0", [&](Bytes& s) { s[level] = 0; }, true},
+        {"a game mode between the modes", [&](Bytes& s) { s[mode] = 2; }, true},
+        {"a texture row past the catalogue", [&](Bytes& s) { s[heroTexture] = kTextureCount; }, true},
+        {"the hero playing a free slot", [&](Bytes& s) { s[heroSequence] = 9; }, true},
+        {"four hearts", [&](Bytes& s) { s[heroHearts] = 4; }, true},
+        {"a position that is not a number", [&](Bytes& s) { PutBits(s, heroX, &nan, 4); }, true},
+        {"an infinite position", [&](Bytes& s) { PutBits(s, heroX, &inf, 4); }, true},
+        {"a position beyond any walk", [&](Bytes& s) { PutBits(s, heroX, &far, 4); }, true},
+        {"a frame step over 0.1 s", [&](Bytes& s) { PutBits(s, elapsed, &tooLong, 8); }, true},
+        {"a sequence name the game never uses", [&](Bytes& s) { s[firstName] = 100; }, true},
+        {"a frame past the largest sheet", [&](Bytes& s) { s[firstFrame] = 40; }, true},
+        {"a defined slot that starts with no frame", [&](Bytes& s) { s[firstFrame] = 0xFF; }, true},
+        {"a shown score above the score", [&](Bytes& s) { s[shown + 3] = 0x40; }, true},
+        {"a flag of 2", [&](Bytes& s) { s[jumping] = 2; }, true},
+        {"Isolene's idle without a follow-up", [&](Bytes& s) { s[isoleneNext] = 0xFF; }, true},
+    };
+    for (const Case& c : cases) {
+        Bytes state = good;
+        c.damage(state);
+        if (c.reseal && state.size() >= kStateHeaderSize) {
+            Reseal(state);
+        }
+        EXPECT_FALSE(LoadGameState(state.data(), state.size())) << c.what;
+        EXPECT_EQ(Save(), good) << c.what << " changed the game";
+    }
+    EXPECT_FALSE(LoadGameState(nullptr, good.size()));
+    // The undamaged state still loads, and the game plays on.
+    EXPECT_TRUE(LoadGameState(good.data(), good.size()));
+    EXPECT_EQ(PlayDigests(player, 5).size(), 5u);
+}
