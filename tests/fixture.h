@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client/client.h"
+#include "module/recording_host.h"
 #include "opponents/opponents.h"
-#include "recording_host.h"
 
 class GameTest : public ::testing::Test {
 protected:

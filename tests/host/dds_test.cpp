@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "dds.h"
-#include "images.h"
+#include "media/dds.h"
+#include "media/images.h"
 #include "support.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // row, the region fractions, whole-image frames, and what GetFrameSize says.
 #include <gtest/gtest.h>
 
-#include "frame_grid.h"
 #include "json.h"
+#include "render/frame_grid.h"
 #include "support.h"
 
 namespace {

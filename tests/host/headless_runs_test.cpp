@@ -6,10 +6,10 @@
 
 #include <sstream>
 
-#include "images.h"
 #include "json.h"
-#include "recording_host.h"
-#include "summary.h"
+#include "media/images.h"
+#include "module/recording_host.h"
+#include "play/summary.h"
 #include "support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <SDL_keyboard.h>
 
-#include "keymap.h"
-#include "letterbox.h"
+#include "window/keymap.h"
+#include "window/letterbox.h"
 
 TEST(Keys, TheGamesKeysSendTheirCodesByDefault) {
     const KeyMap keys;

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "images.h"
-#include "media.h"
+#include "media/images.h"
+#include "media/media.h"
 #include "support.h"
 
 TEST(MediaPaths, RelativePathsSplitIntoPartsBelowTheMediaFolder) {

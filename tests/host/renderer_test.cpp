@@ -6,10 +6,10 @@
 
 #include <SDL.h>
 
-#include "player_host.h"
-#include "renderer.h"
+#include "media/text_drawer.h"
+#include "play/player_host.h"
+#include "render/renderer.h"
 #include "support.h"
-#include "text_drawer.h"
 
 namespace {
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;

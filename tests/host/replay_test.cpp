@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "json.h"
-#include "replay.h"
+#include "play/replay.h"
 #include "support.h"
 
 namespace {

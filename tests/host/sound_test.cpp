@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 
-#include "media.h"
-#include "sound.h"
+#include "media/media.h"
+#include "media/sound.h"
 #include "support.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <map>
 
-#include "module_loader.h"
-#include "recording_host.h"
-#include "stand_in_art.h"
+#include "module/module_loader.h"
+#include "module/recording_host.h"
+#include "standin/stand_in_art.h"
 #include "support.h"
 
 namespace {

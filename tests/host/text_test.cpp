@@ -2,9 +2,9 @@
 // fill its placeholders, each standing for its own text when it is a key.
 #include <gtest/gtest.h>
 
+#include "media/text.h"
+#include "media/text_drawer.h"
 #include "support.h"
-#include "text.h"
-#include "text_drawer.h"
 
 namespace {
 StringTable Table() {

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <thread>
 
-#include "images.h"
 #include "json.h"
+#include "media/images.h"
 #include "support.h"
 
 namespace {
