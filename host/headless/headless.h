@@ -1,3 +1,6 @@
+// headless/: runs with no window: the frame loop with its input, pictures and
+// summary, the contact sheet, and the progress line.
+//
 // Headless runs: no window and no audio device. A run that asks for no
 // pictures drives the game with the recording host alone, as fast as the
 // game goes; a run with screenshots, a contact sheet or --render draws every

@@ -1,3 +1,6 @@
+// media/: the player's files: finding the media, DDS and PNG pictures, sound,
+// the strings table and its text drawn, and the helpers for text files.
+//
 // Finding the game's media files. The game names them by relative paths such
 // as "Media\KV_Tobrin.dds" (either slash); the player looks them up in one
 // media folder, matching every name without regard to letter case, and

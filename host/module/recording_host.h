@@ -1,3 +1,6 @@
+// module/: the game module as the player drives it: loading it at run time,
+// one game's session, and the recording host that every run and test uses.
+//
 // A host that draws nothing and records every call the module makes, as data.
 // It is the fixture of the tests and the core of the headless runs: texture
 // ids are handed out in order from 1, GetFrameSize answers from the frame

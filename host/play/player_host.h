@@ -1,3 +1,6 @@
+// play/: the game at play, in a window or headless: the player's host, the one
+// way in for its input, replays, the autopilot and the watch over a run.
+//
 // The host the player hands to the game: it records every call like the
 // recording host (so summaries, traces and later watchers see the same
 // calls) and carries each one out: textures from the media folder or the

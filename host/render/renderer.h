@@ -1,3 +1,6 @@
+// render/: the pictures on the screen: RGBA images in memory, the frame grid
+// of a texture, and the SDL renderer that draws the game's sprites and clip.
+//
 // Drawing the game's calls with an SDL renderer onto the 800 × 600 screen:
 // textures with their frame grids, sprites with origin, tint, opacity and
 // scale, and the clip rectangle. The same code draws into a window's screen

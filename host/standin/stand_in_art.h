@@ -1,3 +1,6 @@
+// standin/: art painted for a game without its media: the stand-in sheets,
+// their painters and canvas, and the pixel font of the player's own labels.
+//
 // Stand-in art for a game without its media. For any texture the game loads,
 // this paints a sheet with exactly the frame grid the game asked for: every
 // figure, weapon, scenery layer and the screen frame in its own colours and
