@@ -2,9 +2,9 @@
 // headless (with pictures or without), or writes out its stand-in art.
 #include <cstdio>
 
-#include "headless.h"
+#include "headless/headless.h"
 #include "options.h"
-#include "window_loop.h"
+#include "window/window_loop.h"
 
 int main(int argc, char** argv) {
     Options options;

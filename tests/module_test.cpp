@@ -1,8 +1,8 @@
 // The built module through the boundary header alone, as a host sees it.
 #include <gtest/gtest.h>
 
-#include "module_loader.h"
-#include "recording_host.h"
+#include "module/module_loader.h"
+#include "module/recording_host.h"
 
 TEST(Module, HandsOutOneClientThatRunsFramesThroughTheBoundary) {
     LoadedModule module;
