@@ -39,14 +39,17 @@ install(FILES ${CMAKE_BINARY_DIR}/package/ravelmoor.pc DESTINATION ${CMAKE_INSTA
 # ---- Documents of the package ---------------------------------------------------
 set(RAVELMOOR_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/ravelmoor")
 install(FILES data/debian/copyright DESTINATION ${RAVELMOOR_DOCDIR} COMPONENT runtime)
-# Debian keeps the changelog compressed, with no name or time stamp inside.
-find_program(GZIP_EXECUTABLE gzip)
-if(GZIP_EXECUTABLE)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/package/changelog.Debian.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/data/debian/changelog
-            ${CMAKE_BINARY_DIR}/package/changelog.Debian
-    COMMAND ${GZIP_EXECUTABLE} -9nf ${CMAKE_BINARY_DIR}/package/changelog.Debian
-    DEPENDS data/debian/changelog VERBATIM)
-  add_custom_target(ravelmoor_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/package/changelog.Debian.gz)
-  install(FILES ${CMAKE_BINARY_DIR}/package/changelog.Debian.gz DESTINATION ${RAVELMOOR_DOCDIR} COMPONENT runtime)
-endif()
+# Debian keeps the changelog (a native package's, since we are upstream) and the
+# man page compressed, with no name or time stamp inside.
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+function(ravelmoor_gzip source name destination)
+  set(out ${CMAKE_BINARY_DIR}/package/${name}.gz)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${CMAKE_BINARY_DIR}/package/${name}
+    COMMAND ${GZIP_EXECUTABLE} -9nf ${CMAKE_BINARY_DIR}/package/${name}
+    DEPENDS ${source} VERBATIM)
+  add_custom_target(ravelmoor_gzip_${name} ALL DEPENDS ${out})
+  install(FILES ${out} DESTINATION ${destination} COMPONENT runtime)
+endfunction()
+ravelmoor_gzip(data/debian/changelog changelog ${RAVELMOOR_DOCDIR})
+ravelmoor_gzip(data/ravelmoor-play.6 ravelmoor-play.6 ${CMAKE_INSTALL_MANDIR}/man6)

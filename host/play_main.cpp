@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
         std::fputs(HelpText(), stdout);
         return 0;
     }
+    if (parsed.outcome == ParseResult::Version) {
+        std::fputs(VersionText(), stdout);
+        return 0;
+    }
     if (parsed.outcome == ParseResult::Fail) {
         std::fprintf(stderr, "ravelmoor-play: %s\n", parsed.error.c_str());
         return 2;

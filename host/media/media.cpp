@@ -162,5 +162,10 @@ std::string DefaultMediaFolder() {
     if (IsFolder("Media")) {
         return "Media";
     }
+    // An installed tree keeps an art pack with its data (share/ravelmoor/Media).
+    const std::string installed = ProgramFolder() + "/" + RAVELMOOR_INSTALLED_DATA + "/Media";
+    if (IsFolder(installed)) {
+        return installed;
+    }
     return {};
 }

@@ -6,6 +6,10 @@
 
 #include <climits>
 
+// An installed player finds the module at this path from its own folder
+// (games/ beside lib/), so the installed tree can be moved anywhere.
+static_assert(sizeof(RAVELMOOR_INSTALLED_MODULE) > 1, "the build names the installed module's place");
+
 std::string DefaultModulePath() {
     char buf[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -14,7 +18,13 @@ std::string DefaultModulePath() {
     }
     std::string exe(buf, static_cast<std::size_t>(n));
     const std::size_t slash = exe.rfind('/');
-    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/libravelmoor.so";
+    const std::string folder = slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
+    const std::string beside = folder + "/libravelmoor.so";
+    const std::string installed = folder + "/" + RAVELMOOR_INSTALLED_MODULE;
+    if (access(beside.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0) {
+        return installed;
+    }
+    return beside;
 }
 
 bool LoadModule(const std::string& path, LoadedModule& module, std::string& error) {
