@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "autopilot.h"
 #include "client/client.h"
+#include "module/recording_host.h"
 #include "null_host.h"
-#include "recording_host.h"
+#include "play/autopilot.h"
 
 namespace {
 constexpr int kWindow = 120; // frames measured from each snapshot

@@ -47,9 +47,14 @@ const char* HelpText() {
            "  --export-art DIR   write the stand-in sheet of every texture the game loads as PNG, then quit\n"
            "  --module PATH      the game module (default: libravelmoor.so beside this program)\n"
            "  --help             this text\n"
+           "  --version          the player's version\n"
            "\n"
            "Keys: left and right arrows walk, space jumps, A S D attack high, medium and low;\n"
            "F11 switches full screen, Esc quits. When a game ends: Enter plays again, Esc quits.\n";
+}
+
+const char* VersionText() {
+    return "ravelmoor-play " RAVELMOOR_VERSION "\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv, Options& o) {
@@ -69,6 +74,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
         }
         if (arg == "--help" || arg == "-h") {
             return ParseResult{ParseResult::Help, {}};
+        } else if (arg == "--version") {
+            return ParseResult{ParseResult::Version, {}};
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--fullscreen") {

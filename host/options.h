@@ -44,7 +44,7 @@ struct Options {
 constexpr long kAutoplayMostFrames = 216000;
 
 struct ParseResult {
-    enum Outcome { Run, Help, Fail } outcome = Run;
+    enum Outcome { Run, Help, Version, Fail } outcome = Run;
     std::string error; // one line, for Fail
 };
 
@@ -55,3 +55,5 @@ ParseResult CheckOptions(Options& options);
 // Screenshots and the contact sheet against the number of frames.
 ParseResult CheckFrames(const Options& options);
 const char* HelpText();
+// "ravelmoor-play VERSION", the project's version.
+const char* VersionText();

@@ -2,15 +2,19 @@
 // headless (with pictures or without), or writes out its stand-in art.
 #include <cstdio>
 
-#include "headless.h"
+#include "headless/headless.h"
 #include "options.h"
-#include "window_loop.h"
+#include "window/window_loop.h"
 
 int main(int argc, char** argv) {
     Options options;
     const ParseResult parsed = ParseOptions(argc, argv, options);
     if (parsed.outcome == ParseResult::Help) {
         std::fputs(HelpText(), stdout);
+        return 0;
+    }
+    if (parsed.outcome == ParseResult::Version) {
+        std::fputs(VersionText(), stdout);
         return 0;
     }
     if (parsed.outcome == ParseResult::Fail) {

@@ -1,10 +1,10 @@
 // Run set-up shared by the window and the headless runs.
 #include "setup.h"
 
-#include "autopilot.h"
-#include "recording_host.h"
-#include "replay.h"
-#include "summary.h"
+#include "module/recording_host.h"
+#include "play/autopilot.h"
+#include "play/replay.h"
+#include "play/summary.h"
 
 #ifndef RAVELMOOR_FONT_FILE
 #define RAVELMOOR_FONT_FILE ""

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "media.h"
+#include "media/media.h"
+#include "media/text.h"
 #include "options.h"
-#include "text.h"
 
 class Autopilot;
 class CallHash;

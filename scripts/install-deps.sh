@@ -18,7 +18,7 @@ TEST=(clang-14 clang-format libgtest-dev libgmock-dev libbenchmark-dev
 WEB=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
   chromium nodejs)
 WINDOWS=(g++-mingw-w64-x86-64 wine64 clang-14 lld-14)
-PACKAGE=(dpkg-dev fakeroot lintian zip file)
+PACKAGE=(dpkg-dev fakeroot lintian zip unzip file)
 
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(all)

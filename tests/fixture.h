@@ -10,8 +10,8 @@
 
 #include "actors/actors.h"
 #include "client/client.h"
+#include "module/recording_host.h"
 #include "opponents/opponents.h"
-#include "recording_host.h"
 
 class GameTest : public ::testing::Test {
 protected:

@@ -63,9 +63,9 @@ TEST_F(HeroTest, TheFrameStepIsCutToATenthAndTinyStepsMoveNothing) {
     EXPECT_FLOAT_EQ(static_cast<float>(w.playTime), 0.1f);
 }
 
-TEST_F(HeroTest, AFaultyClockCountsAsNoTime) {
+TEST_F(HeroTest, AFaultyClockCountsAsNoTimeAndAnEndlessOneAsTheLongestStep) {
     Press(kKeyRight);
-    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
                           -std::numeric_limits<double>::infinity(), -0.5, -1e300};
     for (const double e : bad) {
         UpdateHero(e);
@@ -73,8 +73,11 @@ TEST_F(HeroTest, AFaultyClockCountsAsNoTime) {
         EXPECT_EQ(hero.x, 180.0f);
         EXPECT_EQ(w.playTime, 0.0);
     }
-    UpdateHero(1e300);
-    EXPECT_EQ(w.FrameElapsed, 0.1);
+    for (const double e : {1e300, std::numeric_limits<double>::infinity()}) {
+        UpdateHero(e);
+        EXPECT_EQ(w.FrameElapsed, 0.1) << e;
+    }
+    EXPECT_EQ(hero.x, 180.0f + 2 * 13.0f) << "two steps of 0.1 s at 130 px/s";
 }
 
 TEST_F(HeroTest, TheLeftBoundIs180) {

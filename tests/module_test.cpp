@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "module_loader.h"
-#include "recording_host.h"
+#include "module/module_loader.h"
+#include "module/recording_host.h"
 
 TEST(Module, HandsOutOneClientThatRunsFramesThroughTheBoundary) {
     LoadedModule module;

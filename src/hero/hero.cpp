@@ -168,10 +168,11 @@ bool HandleKey(std::uint32_t message, std::uint32_t key) {
 
 // [SECTION] Update slot ------------------------------------------------------------------------------
 namespace {
-// The frame step: at most 0.1 s. A time that is not a finite number, or is
-// negative, comes from a faulty host clock and counts as no time at all.
+// The frame step: at most 0.1 s, so an endless time is a 0.1 s step. A time
+// that is not a number, or is negative, comes from a faulty host clock and
+// counts as no time at all.
 double FrameStep(double elapsed) {
-    if (!std::isfinite(elapsed) || elapsed < 0.0) {
+    if (std::isnan(elapsed) || elapsed < 0.0) {
         return 0.0;
     }
     return elapsed > 0.1 ? 0.1 : elapsed;

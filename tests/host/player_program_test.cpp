@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "images.h"
+#include "media/images.h"
 #include "support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "image.h"
+#include "render/image.h"
 
 // Runs a shell command; its exit code, and what it printed on stdout and
 // stderr together in `output` if given.

@@ -12,9 +12,9 @@
 #include <new>
 #include <string>
 
-#include "autopilot.h"
 #include "client/client.h"
 #include "counting_new.h"
+#include "play/autopilot.h"
 #include "world_invariants.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "autopilot.h"
-#include "module_loader.h"
-#include "recording_host.h"
+#include "module/module_loader.h"
+#include "module/recording_host.h"
+#include "play/autopilot.h"
 
 namespace {
 struct InputEvent {

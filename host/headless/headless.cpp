@@ -1,0 +1,332 @@
+// Headless runs: the frame loop with its input, checks, pictures, progress
+// and summary; and the export of the stand-in sheets.
+//
+// [SECTION] The frame loop
+// [SECTION] Runs with and without pictures
+// [SECTION] Stand-in sheets
+#include "headless/headless.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+
+#include "headless/contact_sheet.h"
+#include "headless/progress.h"
+#include "media/images.h"
+#include "media/text_drawer.h"
+#include "module/recording_host.h"
+#include "module/session.h"
+#include "play/autopilot.h"
+#include "play/game_input.h"
+#include "play/player_host.h"
+#include "play/replay.h"
+#include "play/summary.h"
+#include "render/renderer.h"
+#include "setup.h"
+#include "standin/stand_in_art.h"
+
+namespace {
+void Fail(const std::string& message) {
+    std::fprintf(stderr, "ravelmoor-play: %s\n", message.c_str());
+}
+
+std::optional<std::uint32_t> Seed(const Options& o) {
+    return o.seedGiven ? std::optional<std::uint32_t>(o.seed) : std::nullopt;
+}
+
+// What a drawn run does around each RenderFrame.
+struct Pictures {
+    std::function<void()> beforeRender;
+    std::function<void(long frame, const RunWatch& watch)> afterFrame;
+};
+
+// [SECTION] The frame loop --------------------------------------------------------------------
+// Everything a headless run needs beside the host: the options (with a
+// replay's seed and frames filled in), the replay if one is played, and the
+// recording if one is made.
+struct HeadlessRun {
+    const Options& o;
+    PlayerSetup& setup;
+    IMiniGameClient& client;
+    const Replay* replay = nullptr;
+    ReplayWriter* record = nullptr;
+    ProgressLine progress{stderr};
+};
+
+// What a run showed, for its summary.
+struct Outcome {
+    RunWatch watch;
+    bool stoppedAtEnd = false;
+};
+
+int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures, Outcome& outcome) {
+    const Options& o = run.o;
+    RunWatch& watch = outcome.watch;
+    CallHash hash;
+    std::optional<Autopilot> pilot;
+    if (o.autoplay) {
+        pilot.emplace();
+    }
+    const bool hashing = run.record != nullptr || run.replay != nullptr;
+    run.setup.attach(host, CallWatchers{&watch, pilot ? &*pilot : nullptr, hashing ? &hash : nullptr});
+    std::optional<ReplayCursor> cursor;
+    if (run.replay != nullptr) {
+        cursor.emplace(*run.replay);
+    }
+    GameInput input(&run.client, run.record);
+    ProgressLine& progress = run.progress;
+    std::vector<Autopilot::KeyEvent> keys;
+    int status = 0;
+
+    run.client.Initialize(&host, 0, 0);
+    for (long f = 1; f <= o.frames; ++f) {
+        const double dt = cursor ? cursor->seconds(f) : o.dt;
+        if (cursor) {
+            cursor->deliver(f, [&](const ReplayEvent& e) { input.deliver(e); });
+        }
+        if (pilot) {
+            keys.clear();
+            pilot->Decide(dt, keys);
+            for (const Autopilot::KeyEvent& k : keys) {
+                input.key(k.message, k.key);
+            }
+        }
+        input.update(dt);
+        watch.update(dt);
+        if (pictures != nullptr) {
+            pictures->beforeRender();
+        }
+        run.client.RenderFrame();
+        watch.endFrame(f);
+        if (pictures != nullptr) {
+            pictures->afterFrame(f, watch);
+        }
+        if (run.record != nullptr && f % kReplayCheckEvery == 0) {
+            run.record->check(f, hash.value());
+        }
+        if (cursor) {
+            if (const ReplayCheck* c = cursor->checkAfter(f); c != nullptr && c->hash != hash.value()) {
+                progress.clear();
+                Fail(o.replayPath + ":" + std::to_string(c->line) + ": the replay went its own way: after frame " +
+                     std::to_string(f) + " the host calls differ from the recording's (check " + HashText(c->hash) +
+                     ", this run " + HashText(hash.value()) + ")");
+                status = 3;
+                break;
+            }
+        }
+        progress.update(f, watch.gameSeconds(), watch.level(), watch.shownScore());
+        if (pilot && !o.framesGiven && watch.endGameScore()) {
+            outcome.stoppedAtEnd = true;
+            break;
+        }
+    }
+    // Events that came after the last frame (keys let go as a game ended).
+    if (cursor && status == 0) {
+        cursor->deliver(o.frames + 1, [&](const ReplayEvent& e) { input.deliver(e); });
+    }
+    progress.clear();
+    if (run.record != nullptr) {
+        std::string error;
+        if (!run.record->finish(input.frame(), error)) {
+            Fail(error);
+            status = status == 0 ? 1 : status;
+        }
+    }
+    host.listener = nullptr;
+    return status;
+}
+
+void Summarise(const Options& o, const Outcome& outcome, const RecordingHost& host) {
+    RunReport report;
+    report.seed = Seed(o);
+    report.autoplay = o.autoplay;
+    report.stoppedAtEndGame = outcome.stoppedAtEnd;
+    report.trace = o.tracePath;
+    report.record = o.recordPath;
+    report.replay = o.replayPath;
+    report.contactSheet = o.contactSheetPath;
+    if (o.json) {
+        PrintSummaryJson(stdout, report, outcome.watch, host);
+    } else {
+        PrintSummary(stdout, report, outcome.watch, host);
+    }
+}
+
+// [SECTION] Runs with and without pictures ----------------------------------------------------
+int DrawnRun(HeadlessRun& run) {
+    const Options& o = run.o;
+    std::FILE* info = o.json ? stderr : stdout;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (sdl == nullptr) {
+        Fail(std::string("cannot draw headless: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return 2;
+    }
+    int status = 0;
+    {
+        NoteOnce notes;
+        Renderer renderer(sdl);
+        TextDrawer text(run.setup.strings);
+        std::string error;
+        if (!text.open(run.setup.font, run.setup.boldFont, error)) {
+            notes("text", error);
+        }
+        PlayerHost host(run.setup.media, notes, &renderer, &text, nullptr);
+        host.keepCalls = false;
+        std::multimap<long, std::string> shots;
+        for (const ScreenshotRequest& s : o.screenshots) {
+            shots.emplace(s.frame, s.file);
+        }
+        std::optional<ContactSheet> sheet;
+        if (!o.contactSheetPath.empty()) {
+            sheet.emplace(o.every);
+        }
+        Pictures pictures;
+        pictures.beforeRender = [&]() { renderer.beginFrame(); };
+        pictures.afterFrame = [&](long frame, const RunWatch& watch) {
+            text.endFrame();
+            auto [from, to] = shots.equal_range(frame);
+            const bool thumb = sheet && sheet->wants(frame);
+            if (from == to && !thumb) {
+                return;
+            }
+            SDL_RenderFlush(sdl);
+            if (from != to) {
+                run.progress.clear(); // the line comes back on its next refresh
+            }
+            for (auto it = from; it != to; ++it) {
+                std::string why;
+                if (WriteSurfacePng(surface, it->second, why)) {
+                    std::fprintf(info, "screenshot: %s (frame %ld)\n", it->second.c_str(), frame);
+                } else {
+                    Fail(why);
+                    status = 1;
+                }
+            }
+            if (thumb) {
+                sheet->take(surface, frame, watch.level(), watch.shownScore());
+            }
+        };
+        renderer.beginFrame();
+        Outcome outcome;
+        const int driven = Drive(run, host, &pictures, outcome);
+        status = driven != 0 ? driven : status;
+        if (sheet) {
+            if (sheet->write(o.contactSheetPath, error)) {
+                std::fprintf(info, "contact sheet made: %zu thumbnails, every %ld frames%s\n", sheet->count(), o.every,
+                             sheet->full() ? "; the sheet is full" : "");
+            } else {
+                Fail(error);
+                status = status == 0 ? 1 : status;
+            }
+        }
+        Summarise(o, outcome, host);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    return status;
+}
+} // namespace
+
+int RunHeadless(const Options& given) {
+    Options o = given;
+    std::string error;
+    Replay replay;
+    if (!o.replayPath.empty()) {
+        // The whole file is read and checked before anything is played.
+        if (!ReadReplay(o.replayPath, replay, error)) {
+            Fail(error);
+            return 2;
+        }
+        o.frames = replay.frames;
+        o.framesGiven = true;
+        o.seed = replay.seed;
+        o.seedGiven = true;
+        if (const ParseResult r = CheckFrames(o); r.outcome == ParseResult::Fail) {
+            Fail(r.error);
+            return 2;
+        }
+    }
+    if (!o.recordPath.empty() && !o.seedGiven) {
+        // A recording needs its seed: one is drawn here and written down.
+        o.seed = std::random_device{}();
+        o.seedGiven = true;
+    }
+    PlayerSetup setup;
+    if (!setup.prepare(o, error)) {
+        Fail(error);
+        return 2;
+    }
+    ReplayWriter writer;
+    if (!o.recordPath.empty() && !writer.open(o.recordPath, o.seed, error)) {
+        Fail(error);
+        return 2;
+    }
+    GameSession session;
+    if (!session.load(o.modulePath, Seed(o), error)) {
+        Fail(error);
+        return 2;
+    }
+    HeadlessRun run{o,
+                    setup,
+                    *session.client(),
+                    o.replayPath.empty() ? nullptr : &replay,
+                    writer.isOpen() ? &writer : nullptr,
+                    ProgressLine(stderr)};
+    int status = 0;
+    if (o.screenshots.empty() && o.contactSheetPath.empty() && !o.render) {
+        // No pictures wanted: the recording host alone, nothing drawn.
+        RecordingHost host;
+        host.keepCalls = false;
+        Outcome outcome;
+        status = Drive(run, host, nullptr, outcome);
+        Summarise(o, outcome, host);
+    } else {
+        status = DrawnRun(run);
+    }
+    session.unload();
+    return status;
+}
+
+// [SECTION] Stand-in sheets -------------------------------------------------------------------
+int ExportArt(const Options& o) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.exportArtDir, ec);
+    if (!std::filesystem::is_directory(o.exportArtDir)) {
+        Fail("cannot make folder " + o.exportArtDir);
+        return 2;
+    }
+    GameSession session;
+    std::string error;
+    if (!session.load(o.modulePath, Seed(o), error)) {
+        Fail(error);
+        return 2;
+    }
+    RecordingHost host;
+    session.client()->Initialize(&host, 0, 0);
+    int status = 0;
+    for (const HostCall& c : host.callsOf(HostOp::LoadTexture)) {
+        const GridRequest request{c.width, c.height, c.originX, c.originY, c.left,
+                                  c.top,   c.right,  c.bottom,  c.columns, c.rows};
+        std::string name = std::filesystem::path(WithExtension(c.text, ".png")).filename().string();
+        const std::size_t slash = name.find_last_of("\\/");
+        if (slash != std::string::npos) {
+            name = name.substr(slash + 1);
+        }
+        const std::string file = (std::filesystem::path(o.exportArtDir) / name).string();
+        if (!WritePng(PaintStandIn(c.text, request), file, error)) {
+            Fail(error);
+            status = 1;
+        } else {
+            std::printf("%s\n", file.c_str());
+        }
+    }
+    session.unload();
+    return status;
+}

@@ -1,0 +1,19 @@
+// headless/: runs with no window: the frame loop with its input, pictures and
+// summary, the contact sheet, and the progress line.
+//
+// Headless runs: no window and no audio device. A run that asks for no
+// pictures drives the game with the recording host alone, as fast as the
+// game goes; a run with screenshots, a contact sheet or --render draws every
+// frame with the same renderer as the window, on SDL's software renderer
+// into a memory surface. The input comes from nobody, the autopilot or a
+// replay, and can be recorded; the run ends with its summary.
+#pragma once
+
+#include "options.h"
+
+// Runs the game and prints the summary; returns the exit code: 0, 1 when a
+// picture or the recording could not be written, 2 for a setup that cannot
+// run (nothing is played), 3 when a replay went its own way.
+int RunHeadless(const Options& options);
+// Writes the stand-in sheet of every texture the game loads to the folder.
+int ExportArt(const Options& options);

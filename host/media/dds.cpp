@@ -1,0 +1,139 @@
+// DDS files: the 128-byte header is parsed here, the blocks go to libsquish.
+#include "media/dds.h"
+
+#include <squish.h>
+
+#include <bit>
+#include <fstream>
+
+namespace {
+constexpr std::uint32_t kMagic = 0x20534444; // "DDS "
+constexpr std::uint32_t kFourCc = 0x4;       // pixel format flags
+constexpr std::uint32_t kRgb = 0x40;
+constexpr std::uint32_t kAlphaPixels = 0x1;
+constexpr std::size_t kHeaderBytes = 128;
+constexpr int kLargestSide = 16384;
+
+std::uint32_t Word(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+           static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+constexpr std::uint32_t FourCc(char a, char b, char c, char d) {
+    return static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b) << 8 | static_cast<std::uint32_t>(c) << 16 |
+           static_cast<std::uint32_t>(d) << 24;
+}
+
+// One channel out of a pixel word by its mask, widened to 8 bits.
+std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask, std::uint8_t absent) {
+    if (mask == 0) {
+        return absent;
+    }
+    const int shift = std::countr_zero(mask);
+    const std::uint32_t max = mask >> shift;
+    const std::uint32_t value = (pixel & mask) >> shift;
+    return static_cast<std::uint8_t>((value * 255 + max / 2) / max);
+}
+} // namespace
+
+bool DecodeDds(const std::vector<std::uint8_t>& file, RgbaImage& out, std::string& error) {
+    if (file.size() < kHeaderBytes || Word(file, 0) != kMagic || Word(file, 4) != 124) {
+        error = "not a DDS file";
+        return false;
+    }
+    const std::uint32_t height = Word(file, 12);
+    const std::uint32_t width = Word(file, 16);
+    if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) {
+        error = "DDS image size out of range";
+        return false;
+    }
+    const std::uint32_t pfFlags = Word(file, 80);
+    const std::uint32_t fourCc = Word(file, 84);
+    const std::size_t dataStart = kHeaderBytes;
+    const std::size_t available = file.size() - dataStart;
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+
+    if (pfFlags & kFourCc) {
+        int flags = 0;
+        if (fourCc == FourCc('D', 'X', 'T', '1')) {
+            flags = squish::kDxt1;
+        } else if (fourCc == FourCc('D', 'X', 'T', '3')) {
+            flags = squish::kDxt3;
+        } else if (fourCc == FourCc('D', 'X', 'T', '5')) {
+            flags = squish::kDxt5;
+        } else {
+            error = "unsupported DDS compression";
+            return false;
+        }
+        const std::size_t needed = static_cast<std::size_t>(squish::GetStorageRequirements(w, h, flags));
+        if (available < needed) {
+            error = "DDS file is truncated";
+            return false;
+        }
+        out = RgbaImage(w, h);
+        squish::DecompressImage(out.pixels.data(), w, h, file.data() + dataStart, flags);
+        return true;
+    }
+
+    if (!(pfFlags & kRgb)) {
+        error = "unsupported DDS pixel format";
+        return false;
+    }
+    const std::uint32_t bits = Word(file, 88);
+    if (bits != 24 && bits != 32) {
+        error = "unsupported DDS bit count";
+        return false;
+    }
+    const std::uint32_t rMask = Word(file, 92), gMask = Word(file, 96), bMask = Word(file, 100);
+    const std::uint32_t aMask = (pfFlags & kAlphaPixels) ? Word(file, 104) : 0;
+    const std::size_t bytesPerPixel = bits / 8;
+    // Rows are packed to whole bytes; the pitch field is not trusted.
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * bytesPerPixel;
+    if (available / rowBytes < static_cast<std::size_t>(h)) {
+        error = "DDS file is truncated";
+        return false;
+    }
+    out = RgbaImage(w, h);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = file.data() + dataStart + static_cast<std::size_t>(y) * rowBytes;
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = row + static_cast<std::size_t>(x) * bytesPerPixel;
+            std::uint32_t pixel = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                  static_cast<std::uint32_t>(p[2]) << 16;
+            if (bytesPerPixel == 4) {
+                pixel |= static_cast<std::uint32_t>(p[3]) << 24;
+            }
+            std::uint8_t* o = out.at(x, y);
+            o[0] = Channel(pixel, rMask, 0);
+            o[1] = Channel(pixel, gMask, 0);
+            o[2] = Channel(pixel, bMask, 0);
+            o[3] = Channel(pixel, aMask, 255);
+        }
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        return false;
+    }
+    in.seekg(0, std::ios::beg);
+    out.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(out.data()), size);
+    return static_cast<bool>(in) || size == 0;
+}
+
+bool ReadDdsFile(const std::string& path, RgbaImage& out, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return DecodeDds(bytes, out, error);
+}

@@ -1,0 +1,171 @@
+// Media lookup: safe relative paths, case-blind names, one folder listing
+// cached per folder.
+#include "media/media.h"
+
+#include "media/text_file.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string RealPath(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+} // namespace
+
+std::optional<std::vector<std::string>> MediaPathParts(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find(':') != std::string::npos ||
+        path.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    std::vector<std::string> parts;
+    std::string part;
+    auto flush = [&]() -> bool {
+        if (part == "..") {
+            return false;
+        }
+        if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        part.clear();
+        return true;
+    };
+    for (const char c : path) {
+        if (c == '/' || c == '\\') {
+            if (!flush()) {
+                return std::nullopt;
+            }
+        } else {
+            part += c;
+        }
+    }
+    if (!flush()) {
+        return std::nullopt;
+    }
+    if (!parts.empty() && Lower(parts.front()) == "media") {
+        parts.erase(parts.begin());
+    }
+    if (parts.empty()) {
+        return std::nullopt;
+    }
+    return parts;
+}
+
+std::string WithExtension(const std::string& path, const std::string& extension) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return path + extension;
+    }
+    return path.substr(0, dot) + extension;
+}
+
+bool MediaFolder::open(const std::string& dir, std::string& error) {
+    if (!IsFolder(dir)) {
+        error = "media folder " + dir + " is not a folder";
+        return false;
+    }
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) {
+        error = "media folder " + dir + " cannot be read";
+        return false;
+    }
+    closedir(d);
+    root_ = dir;
+    realRoot_ = RealPath(dir);
+    listings_.clear();
+    return true;
+}
+
+const std::map<std::string, std::string>& MediaFolder::listing(const std::string& dir) const {
+    auto it = listings_.find(dir);
+    if (it != listings_.end()) {
+        return it->second;
+    }
+    std::map<std::string, std::string>& names = listings_[dir];
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") {
+                // Two names that differ only in case: the first in byte order wins,
+                // whatever order the folder lists them in.
+                auto [slot, added] = names.emplace(Lower(name), name);
+                if (!added && name < slot->second) {
+                    slot->second = name;
+                }
+            }
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+std::optional<std::string> MediaFolder::find(const std::string& mediaPath) const {
+    if (!isOpen()) {
+        return std::nullopt;
+    }
+    const auto parts = MediaPathParts(mediaPath);
+    if (!parts) {
+        return std::nullopt;
+    }
+    std::string at = root_;
+    for (std::size_t i = 0; i < parts->size(); ++i) {
+        const auto& names = listing(at);
+        auto it = names.find(Lower((*parts)[i]));
+        if (it == names.end()) {
+            return std::nullopt;
+        }
+        at += "/" + it->second;
+    }
+    // A link inside the folder must not lead out of it.
+    const std::string real = RealPath(at);
+    const bool inside = !real.empty() && !realRoot_.empty() && real.compare(0, realRoot_.size(), realRoot_) == 0 &&
+                        (realRoot_ == "/" || real.size() == realRoot_.size() || real[realRoot_.size()] == '/');
+    if (!inside) {
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    return at;
+}
+
+std::string ProgramFolder() {
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) {
+        return ".";
+    }
+    const std::string exe(buf, static_cast<std::size_t>(n));
+    const std::size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
+}
+
+std::string DefaultMediaFolder() {
+    const std::string beside = ProgramFolder() + "/Media";
+    if (IsFolder(beside)) {
+        return beside;
+    }
+    if (IsFolder("Media")) {
+        return "Media";
+    }
+    // An installed tree keeps an art pack with its data (share/ravelmoor/Media).
+    const std::string installed = ProgramFolder() + "/" + RAVELMOOR_INSTALLED_DATA + "/Media";
+    if (IsFolder(installed)) {
+        return installed;
+    }
+    return {};
+}

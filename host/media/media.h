@@ -1,0 +1,49 @@
+// media/: the player's files: finding the media, DDS and PNG pictures, sound,
+// the strings table and its text drawn, and the helpers for text files.
+//
+// Finding the game's media files. The game names them by relative paths such
+// as "Media\KV_Tobrin.dds" (either slash); the player looks them up in one
+// media folder, matching every name without regard to letter case, and
+// never outside that folder.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The parts of a media path below the media folder: the leading "Media"
+// part is dropped, empty and "." parts are skipped. Nothing for a path that
+// could leave the folder (absolute, a drive letter, any "..").
+std::optional<std::vector<std::string>> MediaPathParts(const std::string& path);
+
+// The same path with its extension replaced (".png" for art packs).
+std::string WithExtension(const std::string& path, const std::string& extension);
+
+class MediaFolder {
+public:
+    // No folder: every lookup fails, and the game runs on stand-ins.
+    MediaFolder() = default;
+
+    // Opens `dir`; false with a one-line reason if it is not a readable folder.
+    bool open(const std::string& dir, std::string& error);
+    bool isOpen() const { return !root_.empty(); }
+    const std::string& root() const { return root_; }
+
+    // The file a media path names, if it exists inside the folder.
+    std::optional<std::string> find(const std::string& mediaPath) const;
+
+private:
+    // Lower-cased names to the names on disk, one listing per folder.
+    const std::map<std::string, std::string>& listing(const std::string& dir) const;
+
+    std::string root_;     // as given, for messages and joining
+    std::string realRoot_; // resolved, for the containment check
+    mutable std::map<std::string, std::map<std::string, std::string>> listings_;
+};
+
+// The default media folder: "Media" beside the program, then "Media" in the
+// working directory; empty if neither exists.
+std::string DefaultMediaFolder();
+// The folder the running program lives in.
+std::string ProgramFolder();

@@ -1,0 +1,56 @@
+// Sound and music through SDL2_mixer. Sounds (WAV or MP3) are decoded once
+// and may overlap; there is one music stream, which loops. Volume 1000 is
+// full volume. StopSound stops what was started under that path, music or
+// sound. Missing files stay silent and are reported once.
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "media/media.h"
+
+class SoundPlayer {
+public:
+    using Report = std::function<void(const std::string& path, const std::string& why)>;
+
+    SoundPlayer(const MediaFolder& media, Report report) : media_(media), report_(std::move(report)) {}
+    ~SoundPlayer() { close(); }
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+    // Opens the audio device (SDL's audio must be initialised); false with a
+    // reason if there is none, and the game then runs silent.
+    bool open(std::string& error);
+    void close();
+    bool isOpen() const { return open_; }
+
+    void playSound(const std::string& path, float volume);
+    void playMusic(const std::string& path, float volume);
+    void stop(const std::string& path);
+    void stopAll();
+
+    // What is playing under a path: sound channels, and whether it is the music.
+    int channelsPlaying(const std::string& path) const;
+    bool musicPlaying(const std::string& path) const;
+
+    // The mixer volume (0 to 128) for the game's volume (1000 = full).
+    static int MixerVolume(float volume);
+
+private:
+    static std::string Key(const std::string& path);
+    Mix_Chunk* chunk(const std::string& path);
+    Mix_Music* music(const std::string& path);
+    std::string locate(const std::string& path);
+
+    const MediaFolder& media_;
+    Report report_;
+    bool open_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_; // by key; null once a file failed
+    std::map<std::string, Mix_Music*> music_;
+    std::map<std::string, std::vector<int>> channels_; // key to channels it was started on
+    std::string currentMusic_;                         // key of the music started last
+};

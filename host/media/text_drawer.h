@@ -1,0 +1,65 @@
+// Drawing the game's text keys with SDL_ttf inside their boxes. The format
+// holds the Windows text flags: 0 is left and top, 1 centres across, 2 puts
+// the text on the right, 4 centres down and 8 puts it at the bottom (both on
+// one line), 16 breaks lines at words within the box. Text is clipped to its
+// box. Rendered lines are kept while they are being drawn, so an unchanged
+// string is not rendered again on the next frame.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "media/text.h"
+#include "render/renderer.h"
+
+// Where a line of w × h pixels goes in the box for the given format.
+SDL_Point PlaceText(int format, float x, float y, float boxWidth, float boxHeight, int w, int h);
+// The point size for a box: as tall as a centred box allows, up to 24;
+// 18 for everything else.
+int TextPointSize(int format, float boxHeight);
+
+class TextDrawer {
+public:
+    explicit TextDrawer(const StringTable& strings) : strings_(strings) {}
+    ~TextDrawer();
+    TextDrawer(const TextDrawer&) = delete;
+    TextDrawer& operator=(const TextDrawer&) = delete;
+
+    // The regular and bold font files; false with a reason if neither opens.
+    bool open(const std::string& regular, const std::string& bold, std::string& error);
+    bool isOpen() const { return !regular_.empty(); }
+
+    // The words a key stands for, remembered per key.
+    const std::string& words(const std::string& key);
+    void draw(Renderer& renderer, const std::string& key, float x, float y, float width, float height, int format,
+              std::uint32_t colour);
+    // Draws words directly (the player's own screens), centred on (cx, y).
+    void drawCentred(Renderer& renderer, const std::string& text, int cx, int y, int pointSize, bool bold,
+                     std::uint32_t colour);
+    // Forgets lines not drawn for a while; call once a frame.
+    void endFrame();
+    std::size_t cachedLines() const { return lines_.size(); }
+    std::size_t renders() const { return renders_; }
+
+private:
+    struct Line {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    TTF_Font* font(int size, bool bold);
+    const Line* line(Renderer& renderer, const std::string& text, int size, bool bold, int wrapWidth);
+
+    const StringTable& strings_;
+    std::string regular_, bold_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::string, std::string> words_;
+    std::map<std::string, Line> lines_;
+    std::uint64_t frame_ = 0;
+    bool startedTtf_ = false; // TTF_Init counts its callers; each TTF_Quit undoes one
+    std::size_t renders_ = 0;
+};

@@ -1,0 +1,37 @@
+// One loaded game: the module, its client, and starting it on a host. Playing
+// again unloads the module and loads it afresh, so the new game begins from
+// the module's own load-time state, not from the end of the last one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "module/module_loader.h"
+
+class GameSession {
+public:
+    GameSession() = default;
+    ~GameSession() { unload(); }
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Loads the module at `path` (empty: the one beside the program) and fixes
+    // its seed if one is given. False with a one-line reason.
+    bool load(const std::string& path, std::optional<std::uint32_t> seed, std::string& error);
+    // Unloads and loads the same module again, with the same seed.
+    bool reload(std::string& error);
+    void unload();
+
+    IMiniGameClient* client() const { return client_; }
+    // Whether the last load brought in a fresh copy of the module.
+    bool fresh() const { return fresh_; }
+
+private:
+    LoadedModule module_;
+    IMiniGameClient* client_ = nullptr;
+    std::string path_;
+    std::string copyPath_; // a private copy, when the system kept the module loaded
+    std::optional<std::uint32_t> seed_;
+    bool fresh_ = false;
+};

@@ -1,0 +1,57 @@
+// The one way the player hands the game its input and its time: every key,
+// mouse event and Update goes through here, so that a recording holds
+// exactly what the game was given, in the order it was given.
+#pragma once
+
+#include <cstdint>
+
+#include "play/replay.h"
+#include "ravelmoor/minigame.h"
+
+class GameInput {
+public:
+    // `record` may be null (nothing is recorded).
+    GameInput(IMiniGameClient* client, ReplayWriter* record) : client_(client), record_(record) {}
+
+    // A new game (play again) starts counting its frames afresh.
+    void restart(IMiniGameClient* client) {
+        client_ = client;
+        frame_ = 0;
+    }
+
+    void key(std::uint32_t message, std::uint32_t key) {
+        if (record_ != nullptr) {
+            record_->key(message, key);
+        }
+        client_->HandleKey(message, key);
+    }
+    void mouse(std::uint32_t message, std::int32_t x, std::int32_t y) {
+        if (record_ != nullptr) {
+            record_->mouse(message, x, y);
+        }
+        client_->HandleMouse(message, 0, x, y);
+    }
+    void deliver(const ReplayEvent& e) {
+        if (e.kind == ReplayEvent::Key) {
+            key(e.message, e.key);
+        } else {
+            mouse(e.message, e.x, e.y);
+        }
+    }
+    // The next frame's Update; returns its number (from 1).
+    long update(double seconds) {
+        ++frame_;
+        if (record_ != nullptr) {
+            record_->update(frame_, seconds);
+        }
+        client_->Update(seconds);
+        return frame_;
+    }
+    // Frames updated so far.
+    long frame() const { return frame_; }
+
+private:
+    IMiniGameClient* client_;
+    ReplayWriter* record_;
+    long frame_ = 0;
+};

@@ -1,0 +1,116 @@
+// The player's host: record, then carry out.
+#include "play/player_host.h"
+
+#include <cstdio>
+
+#include "media/images.h"
+#include "media/sound.h"
+#include "media/text_drawer.h"
+#include "render/renderer.h"
+
+const char* const kNoMediaNote = "no media folder: stand-in art for every picture, silence for every sound";
+
+void NoteOnce::operator()(const std::string& subject, const std::string& what) {
+    const std::string line = subject + ": " + what;
+    if (!seen_.insert(line).second) {
+        return;
+    }
+    if (write) {
+        write(line);
+    } else {
+        std::fprintf(stderr, "ravelmoor-play: %s\n", line.c_str());
+    }
+}
+
+PlayerHost::PlayerHost(const MediaFolder& media, NoteOnce& notes, Renderer* renderer, TextDrawer* text,
+                       SoundPlayer* sound)
+    : media_(media), notes_(notes), renderer_(renderer), text_(text), sound_(sound) {
+    if (renderer_ != nullptr) {
+        frameSizeSource = [this](int texture, float& width, float& height) {
+            const FrameGrid* g = renderer_->grid(texture);
+            if (g == nullptr) {
+                return false;
+            }
+            width = g->drawWidth;
+            height = g->drawHeight;
+            return true;
+        };
+    }
+}
+
+int PlayerHost::LoadTexture(const std::string& path, int mode, float frameWidth, float frameHeight, float originX,
+                            float originY, float left, float top, float right, float bottom, int columns, int rows) {
+    const int id = RecordingHost::LoadTexture(path, mode, frameWidth, frameHeight, originX, originY, left, top, right,
+                                              bottom, columns, rows);
+    if (renderer_ == nullptr) {
+        return id;
+    }
+    const GridRequest request{frameWidth, frameHeight, originX, originY, left, top, right, bottom, columns, rows};
+    Art art = LoadArt(media_, path, request);
+    if (!art.problem.empty()) {
+        notes_(path, art.problem);
+    }
+    if (art.source == ArtSource::StandIn) {
+        ++standIns_;
+        if (!media_.isOpen()) {
+            notes_("media", kNoMediaNote);
+        } else if (art.problem.empty()) {
+            notes_(path, "not in the media folder, drawing stand-in art");
+        }
+    }
+    if (!renderer_->setTexture(id, art.image, request)) {
+        notes_(path, "cannot make a texture of it");
+    }
+    return id;
+}
+
+void PlayerHost::DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
+                            float scaleY, float u0, float v0, float u1, float v1) {
+    RecordingHost::DrawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1);
+    if (renderer_ != nullptr) {
+        renderer_->drawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1);
+    }
+}
+
+void PlayerHost::SetClip(int left, int top, int right, int bottom) {
+    RecordingHost::SetClip(left, top, right, bottom);
+    if (renderer_ != nullptr) {
+        renderer_->setClip(left, top, right, bottom);
+    }
+}
+
+void PlayerHost::DrawText(const std::string& key, float x, float y, float width, float height, int format,
+                          std::uint32_t colour) {
+    RecordingHost::DrawText(key, x, y, width, height, format, colour);
+    if (renderer_ != nullptr && text_ != nullptr) {
+        text_->draw(*renderer_, key, x, y, width, height, format, colour);
+    }
+}
+
+void PlayerHost::PlaySound(const std::string& path, float volume) {
+    RecordingHost::PlaySound(path, volume);
+    if (sound_ != nullptr) {
+        sound_->playSound(path, volume);
+    }
+}
+
+void PlayerHost::PlayMusic(const std::string& path, float volume) {
+    RecordingHost::PlayMusic(path, volume);
+    if (sound_ != nullptr) {
+        sound_->playMusic(path, volume);
+    }
+}
+
+void PlayerHost::StopSound(const std::string& path) {
+    RecordingHost::StopSound(path);
+    if (sound_ != nullptr) {
+        sound_->stop(path);
+    }
+}
+
+void PlayerHost::EndGame(int score) {
+    RecordingHost::EndGame(score);
+    if (!ended_) {
+        ended_ = score;
+    }
+}

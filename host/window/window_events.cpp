@@ -1,0 +1,106 @@
+// The window's events as the game's messages: keys through the key map and
+// the mouse at screen points while the player plays, Enter and clicks on the
+// end screen, F11 for the whole screen and Escape to leave.
+#include "window/window_play.h"
+
+#include <cstdint>
+
+#include "window/end_screen.h"
+#include "window/keymap.h"
+#include "window/window_screen.h"
+
+namespace {
+constexpr unsigned kMouseMove = 512, kLeftDown = 513, kLeftUp = 514, kRightDown = 516, kRightUp = 517;
+} // namespace
+
+void WindowPlay::handleEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !ended_) {
+                releaseAll();
+            }
+            break;
+        case SDL_KEYDOWN:
+            keyDown(e.key);
+            break;
+        case SDL_KEYUP:
+            keyUp(e.key);
+            break;
+        case SDL_MOUSEMOTION:
+            mouseMotion(e.motion);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            mouseButton(e.button);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// F11 and Escape are the window's; Enter plays again on the end screen; the
+// rest go to the game through the key map.
+void WindowPlay::keyDown(const SDL_KeyboardEvent& e) {
+    if (e.repeat != 0) {
+        return; // a held key is one press
+    }
+    if (e.keysym.sym == SDLK_F11) {
+        const bool full = (SDL_GetWindowFlags(screen_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(screen_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else if (e.keysym.sym == SDLK_ESCAPE) {
+        running_ = false;
+    } else if (ended_) {
+        if (e.keysym.sym == SDLK_RETURN || e.keysym.sym == SDLK_KP_ENTER) {
+            playAgain_ = true;
+        }
+    } else if (const int vk = keys_.translate(e.keysym.sym); vk >= 0 && playerPlays_) {
+        held_.insert(vk);
+        input_.key(kKeyDown, static_cast<std::uint32_t>(vk));
+    }
+}
+
+void WindowPlay::keyUp(const SDL_KeyboardEvent& e) {
+    if (!ended_ && playerPlays_) {
+        if (const int vk = keys_.translate(e.keysym.sym); vk >= 0) {
+            held_.erase(vk);
+            input_.key(kKeyUp, static_cast<std::uint32_t>(vk));
+        }
+    }
+}
+
+void WindowPlay::mouseMotion(const SDL_MouseMotionEvent& e) {
+    int sx = 0, sy = 0;
+    screen_.toScreen(e.x, e.y, sx, sy);
+    if (ended_) {
+        ended_->hover(sx, sy);
+    } else if (playerPlays_) {
+        input_.mouse(kMouseMove, sx, sy);
+    }
+}
+
+// The game hears the left and right buttons at screen points; the end
+// screen hears a left click on its buttons.
+void WindowPlay::mouseButton(const SDL_MouseButtonEvent& e) {
+    int sx = 0, sy = 0;
+    screen_.toScreen(e.x, e.y, sx, sy);
+    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    if (ended_) {
+        if (down && e.button == SDL_BUTTON_LEFT) {
+            const EndScreen::Choice c = EndScreen::At(sx, sy);
+            playAgain_ = playAgain_ || c == EndScreen::PlayAgain;
+            running_ = running_ && c != EndScreen::Quit;
+        }
+    } else if (!playerPlays_) {
+        return;
+    } else if (e.button == SDL_BUTTON_LEFT) {
+        input_.mouse(down ? kLeftDown : kLeftUp, sx, sy);
+    } else if (e.button == SDL_BUTTON_RIGHT) {
+        input_.mouse(down ? kRightDown : kRightUp, sx, sy);
+    }
+}

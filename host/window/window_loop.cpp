@@ -1,0 +1,111 @@
+// The window loop: a run's options settled (a replay's seed and frames, a
+// recording's seed), everything the game needs loaded and opened, then game
+// after game in the window, and the final score.
+#include "window/window_loop.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <optional>
+#include <random>
+
+#include "media/sound.h"
+#include "media/text_drawer.h"
+#include "module/session.h"
+#include "play/player_host.h"
+#include "play/replay.h"
+#include "render/renderer.h"
+#include "setup.h"
+#include "window/keymap.h"
+#include "window/window_play.h"
+#include "window/window_screen.h"
+
+namespace {
+// A replay brings its own seed and length; a recording needs its seed
+// written down. False with the complaint made.
+bool SettleOptions(Options& o, Replay& replay) {
+    std::string error;
+    if (!o.replayPath.empty()) {
+        if (!ReadReplay(o.replayPath, replay, error)) {
+            WindowFail(error);
+            return false;
+        }
+        o.seed = replay.seed;
+        o.seedGiven = true;
+        o.frames = replay.frames;
+        if (const ParseResult r = CheckFrames(o); r.outcome == ParseResult::Fail) {
+            WindowFail(r.error);
+            return false;
+        }
+    }
+    if (!o.recordPath.empty() && !o.seedGiven) {
+        o.seed = std::random_device{}();
+        o.seedGiven = true;
+    }
+    return true;
+}
+} // namespace
+
+int RunWindow(const Options& given) {
+    Options o = given;
+    Replay replay;
+    if (!SettleOptions(o, replay)) {
+        return 2;
+    }
+    std::string error;
+    PlayerSetup setup;
+    if (!setup.prepare(o, error)) {
+        WindowFail(error);
+        return 2;
+    }
+    KeyMap keys;
+    if (!o.keysPath.empty()) {
+        std::vector<std::string> problems;
+        if (!keys.load(o.keysPath, problems)) {
+            WindowFail("keys file " + o.keysPath + ": " + problems.front());
+            return 2;
+        }
+    }
+    ReplayWriter writer;
+    if (!o.recordPath.empty() && !writer.open(o.recordPath, o.seed, error)) {
+        WindowFail(error);
+        return 2;
+    }
+    GameSession session;
+    if (!session.load(o.modulePath, o.seedGiven ? std::optional<std::uint32_t>(o.seed) : std::nullopt, error)) {
+        WindowFail(error);
+        return 2;
+    }
+
+    WindowScreen screen;
+    if (!screen.open(o, error)) {
+        WindowFail(error);
+        return 1;
+    }
+    std::optional<int> lastScore;
+    int status = 0;
+    {
+        NoteOnce notes;
+        Renderer renderer(screen.renderer);
+        TextDrawer text(setup.strings);
+        if (!text.open(setup.font, setup.boldFont, error)) {
+            notes("text", error);
+        }
+        SoundPlayer sound(setup.media, [&notes](const std::string& path, const std::string& why) { notes(path, why); });
+        if (!o.mute && !sound.open(error)) {
+            notes("sound", error + "; playing silent");
+        }
+        SDL_ShowCursor(SDL_DISABLE); // the game draws its own pointer
+
+        WindowPlay play(WindowParts{o, replay, setup, keys, writer, session, screen, notes, renderer, text, sound});
+        play.run();
+        lastScore = play.lastScore();
+        status = play.status();
+    }
+    if (lastScore) {
+        std::printf("score: %d\n", *lastScore);
+    } else {
+        std::printf("score: none (the game was left before it ended)\n");
+    }
+    return status;
+}

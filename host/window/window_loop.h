@@ -1,0 +1,13 @@
+// window/: play in a window: game after game, the window's events, its screen
+// and letterbox, the end screen, and the keys the game is sent.
+//
+// The window: an 800 × 600 screen in a resizable window, letterboxed, with
+// vsync; each displayed frame runs Update with the real elapsed time and then
+// RenderFrame. Keys and mouse go to the game as the host's messages, and the
+// end-of-game screen offers to play again or quit.
+#pragma once
+
+#include "options.h"
+
+// Plays until the window closes; prints the final score; returns the exit code.
+int RunWindow(const Options& options);

@@ -1,0 +1,238 @@
+// Game after game in the window: the loop, starting a game on a fresh host,
+// playing again, the frame step, and the end screen. The window's events are
+// handled in window_events.cpp.
+//
+// [SECTION] Games
+// [SECTION] The frame step
+// [SECTION] The end screen and screenshots
+#include "window/window_play.h"
+
+#include <cstdio>
+
+#include "media/sound.h"
+#include "media/text_drawer.h"
+#include "module/session.h"
+#include "play/player_host.h"
+#include "render/renderer.h"
+#include "setup.h"
+#include "window/keymap.h"
+#include "window/window_screen.h"
+
+namespace {
+// Without vsync the loop holds itself to about this many frames a second.
+constexpr Uint32 kFrameMilliseconds = 16;
+} // namespace
+
+void WindowFail(const std::string& message) {
+    std::fprintf(stderr, "ravelmoor-play: %s\n", message.c_str());
+}
+
+WindowPlay::WindowPlay(const WindowParts& parts)
+    : o_(parts.options), replay_(parts.replay), setup_(parts.setup), keys_(parts.keys), writer_(parts.writer),
+      session_(parts.session), screen_(parts.screen), notes_(parts.notes), renderer_(parts.renderer), text_(parts.text),
+      sound_(parts.sound), replaying_(!parts.options.replayPath.empty()),
+      playerPlays_(!replaying_ && !parts.options.autoplay),
+      input_(parts.session.client(), parts.writer.isOpen() ? &parts.writer : nullptr),
+      ticks_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+
+WindowPlay::~WindowPlay() = default;
+
+void WindowPlay::run() {
+    startGame();
+    last_ = SDL_GetPerformanceCounter();
+    if (cursor_ && replay_.frames == 0) {
+        cursor_->deliver(1, [&](const ReplayEvent& ev) { input_.deliver(ev); });
+        running_ = false; // nothing to play
+    }
+    while (running_) {
+        const Uint32 frameStart = SDL_GetTicks();
+        handleEvents();
+        if (!running_) {
+            break;
+        }
+        if (playAgain_ && !startAgain()) {
+            break;
+        }
+        const double elapsed = feedFrame();
+        if (!ended_) {
+            stepGame(elapsed);
+        }
+        if (ended_) {
+            drawEndScreen();
+        }
+        text_.endFrame();
+        takeScreenshots();
+        screen_.present(ended_ ? screen_.endScreen : screen_.screen);
+        if (o_.framesGiven && frame_ >= o_.frames && !replaying_) {
+            running_ = false;
+        }
+        pace(frameStart);
+    }
+    finishRecording();
+    sound_.stopAll();
+    session_.unload();
+    host_.reset();
+    sound_.close();
+}
+
+// [SECTION] Games -------------------------------------------------------------------------------
+
+// A fresh host, watchers and screen for a game, then its Initialize.
+void WindowPlay::startGame() {
+    host_ = std::make_unique<PlayerHost>(setup_.media, notes_, &renderer_, &text_, sound_.isOpen() ? &sound_ : nullptr);
+    host_->keepCalls = false;
+    if (o_.autoplay) {
+        pilot_.emplace();
+    }
+    hash_ = CallHash{};
+    const bool hashing = writer_.isOpen() || replaying_;
+    setup_.attach(*host_, CallWatchers{nullptr, pilot_ ? &*pilot_ : nullptr, hashing ? &hash_ : nullptr});
+    if (replaying_) {
+        cursor_.emplace(replay_);
+    }
+    SDL_SetRenderTarget(screen_.renderer, screen_.screen);
+    renderer_.beginFrame();
+    session_.client()->Initialize(host_.get(), 0, 0);
+}
+
+// A recording holds the first game; it ends when another begins.
+void WindowPlay::finishRecording() {
+    if (writer_.isOpen()) {
+        std::string why;
+        if (writer_.finish(input_.frame(), why)) {
+            std::printf("record: %s (%ld frames)\n", o_.recordPath.c_str(), input_.frame());
+        } else {
+            WindowFail(why);
+            status_ = 1;
+        }
+    }
+}
+
+// Play again: the module loaded afresh and a new game on it. False if the
+// module cannot be loaded again.
+bool WindowPlay::startAgain() {
+    playAgain_ = false;
+    ended_.reset();
+    held_.clear();
+    sound_.stopAll();
+    finishRecording();
+    std::string error;
+    if (!session_.reload(error)) {
+        WindowFail(error);
+        status_ = 2;
+        return false;
+    }
+    host_.reset();
+    renderer_.dropTextures();
+    input_ = GameInput(session_.client(), nullptr);
+    startGame();
+    SDL_ShowCursor(SDL_DISABLE);
+    last_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void WindowPlay::releaseAll() {
+    for (const int vk : held_) {
+        input_.key(kKeyUp, static_cast<std::uint32_t>(vk));
+    }
+    held_.clear();
+}
+
+// [SECTION] The frame step ----------------------------------------------------------------------
+
+// The time the next Update passes, with the replay's or the autopilot's
+// input for that frame handed over first.
+double WindowPlay::feedFrame() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    double elapsed = o_.dtGiven ? o_.dt : static_cast<double>(now - last_) / ticks_;
+    last_ = now;
+    ++frame_;
+    if (cursor_) {
+        // The replay's own times and events, to its last frame.
+        const long next = input_.frame() + 1;
+        elapsed = cursor_->seconds(next);
+        cursor_->deliver(next, [&](const ReplayEvent& ev) { input_.deliver(ev); });
+    } else if (pilot_ && !ended_) {
+        pilotKeys_.clear();
+        pilot_->Decide(elapsed, pilotKeys_);
+        for (const Autopilot::KeyEvent& k : pilotKeys_) {
+            input_.key(k.message, k.key);
+        }
+    }
+    return elapsed;
+}
+
+// Update, then RenderFrame into the screen texture; a recording writes its
+// check, a replay checks its own, and a game that has ended shows the end
+// screen.
+void WindowPlay::stepGame(double elapsed) {
+    const long gameFrame = input_.update(elapsed);
+    SDL_SetRenderTarget(screen_.renderer, screen_.screen);
+    renderer_.beginFrame();
+    session_.client()->RenderFrame();
+    if (writer_.isOpen() && gameFrame % kReplayCheckEvery == 0) {
+        writer_.check(gameFrame, hash_.value());
+    }
+    if (cursor_) {
+        checkReplay(gameFrame);
+    } else if (host_->endedWith()) {
+        endGame();
+    }
+}
+
+// A replay stops where it leaves the recorded game or reaches its end.
+void WindowPlay::checkReplay(long gameFrame) {
+    if (const ReplayCheck* c = cursor_->checkAfter(gameFrame); c != nullptr && c->hash != hash_.value()) {
+        WindowFail(o_.replayPath + ":" + std::to_string(c->line) + ": the replay went its own way: after frame " +
+                   std::to_string(gameFrame) + " the host calls differ from the recording's");
+        status_ = 3;
+        running_ = false;
+    }
+    if (gameFrame >= replay_.frames) {
+        cursor_->deliver(gameFrame + 1, [&](const ReplayEvent& ev) { input_.deliver(ev); });
+        std::printf("replay: %s (%ld frames)\n", o_.replayPath.c_str(), gameFrame);
+        running_ = false; // the replay is over
+    }
+}
+
+void WindowPlay::pace(Uint32 frameStart) const {
+    if (!screen_.vsync) {
+        const Uint32 spent = SDL_GetTicks() - frameStart;
+        if (spent < kFrameMilliseconds) {
+            SDL_Delay(kFrameMilliseconds - spent);
+        }
+    }
+}
+
+// [SECTION] The end screen and screenshots ------------------------------------------------------
+
+// The game has ended: the keys still down are let go and the pointer comes back.
+void WindowPlay::endGame() {
+    ended_.emplace(*host_->endedWith());
+    lastScore_ = host_->endedWith();
+    releaseAll();
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+// The last game frame with the end screen over it.
+void WindowPlay::drawEndScreen() {
+    SDL_SetRenderTarget(screen_.renderer, screen_.endScreen);
+    SDL_RenderSetClipRect(screen_.renderer, nullptr);
+    SDL_RenderCopy(screen_.renderer, screen_.screen, nullptr, nullptr);
+    ended_->draw(renderer_, text_);
+}
+
+// Screenshots are of the frame as drawn, before the present.
+void WindowPlay::takeScreenshots() {
+    for (const ScreenshotRequest& s : o_.screenshots) {
+        if (s.frame == frame_) {
+            std::string error;
+            if (screen_.screenshot(s.file, error)) {
+                std::printf("screenshot: %s (frame %ld)\n", s.file.c_str(), frame_);
+                std::fflush(stdout);
+            } else {
+                WindowFail(error);
+            }
+        }
+    }
+}

@@ -1,0 +1,114 @@
+// Game after game in the window: the window's events as the game's keys and
+// mouse, one Update and RenderFrame per displayed frame with the player's,
+// the autopilot's or a replay's input (recorded if asked), the end-of-game
+// screen with play again, and screenshots of the frames asked for.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "play/autopilot.h"
+#include "play/game_input.h"
+#include "play/replay.h"
+#include "window/end_screen.h"
+
+class GameSession;
+class KeyMap;
+class NoteOnce;
+class PlayerHost;
+class Renderer;
+class SoundPlayer;
+class TextDrawer;
+struct PlayerSetup;
+struct WindowScreen;
+
+// A one-line complaint on stderr, under the player's name.
+void WindowFail(const std::string& message);
+
+// What a run in the window plays with, all set up before its first game.
+struct WindowParts {
+    const Options& options;
+    const Replay& replay; // the replay watched, if the run watches one
+    PlayerSetup& setup;
+    const KeyMap& keys;
+    ReplayWriter& writer; // open when the run is recorded
+    GameSession& session;
+    WindowScreen& screen;
+    NoteOnce& notes;
+    Renderer& renderer;
+    TextDrawer& text;
+    SoundPlayer& sound;
+};
+
+class WindowPlay {
+public:
+    explicit WindowPlay(const WindowParts& parts);
+    ~WindowPlay();
+    WindowPlay(const WindowPlay&) = delete;
+    WindowPlay& operator=(const WindowPlay&) = delete;
+
+    // Plays until the window closes, Escape or Quit is chosen, the frames
+    // asked for are shown or the replay is over; then finishes the recording,
+    // stops the sound and unloads the game.
+    void run();
+    int status() const { return status_; }
+    // The score the last ended game handed over, if a game ended.
+    std::optional<int> lastScore() const { return lastScore_; }
+
+private:
+    // Games: starting one, the recording of the first, playing again.
+    void startGame();
+    void finishRecording();
+    bool startAgain();
+    void releaseAll();
+    // The window's events (window_events.cpp).
+    void handleEvents();
+    void keyDown(const SDL_KeyboardEvent& e);
+    void keyUp(const SDL_KeyboardEvent& e);
+    void mouseMotion(const SDL_MouseMotionEvent& e);
+    void mouseButton(const SDL_MouseButtonEvent& e);
+    // The frame step.
+    double feedFrame();
+    void stepGame(double elapsed);
+    void checkReplay(long gameFrame);
+    void endGame();
+    void drawEndScreen();
+    void takeScreenshots();
+    void pace(Uint32 frameStart) const;
+
+    const Options& o_;
+    const Replay& replay_;
+    PlayerSetup& setup_;
+    const KeyMap& keys_;
+    ReplayWriter& writer_;
+    GameSession& session_;
+    WindowScreen& screen_;
+    NoteOnce& notes_;
+    Renderer& renderer_;
+    TextDrawer& text_;
+    SoundPlayer& sound_;
+    // Only the player's own play takes keys and mouse from the window.
+    const bool replaying_;
+    const bool playerPlays_;
+
+    std::unique_ptr<PlayerHost> host_;
+    std::optional<Autopilot> pilot_;
+    CallHash hash_;
+    std::optional<ReplayCursor> cursor_;
+    GameInput input_;
+    std::vector<Autopilot::KeyEvent> pilotKeys_;
+    std::optional<EndScreen> ended_;
+    std::set<int> held_; // game keys down, released if the window loses focus
+    bool running_ = true, playAgain_ = false;
+    long frame_ = 0; // frames shown in the window, over all games
+    Uint64 last_ = 0;
+    const double ticks_;
+    std::optional<int> lastScore_;
+    int status_ = 0;
+};

@@ -1,0 +1,96 @@
+// The player's window: opening it with a vsynced renderer (or a software one),
+// the two screen textures, the letterboxed present and screenshots.
+#include "window/window_screen.h"
+
+#include "media/images.h"
+#include "render/renderer.h"
+
+WindowScreen::~WindowScreen() {
+    if (endScreen != nullptr) {
+        SDL_DestroyTexture(endScreen);
+    }
+    if (screen != nullptr) {
+        SDL_DestroyTexture(screen);
+    }
+    if (renderer != nullptr) {
+        SDL_DestroyRenderer(renderer);
+    }
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+    }
+    SDL_Quit();
+}
+
+bool WindowScreen::open(const Options& o, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window = SDL_CreateWindow("Ravelmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * o.scale,
+                              kScreenHeight * o.scale, flags);
+    if (window == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, kScreenWidth / 4, kScreenHeight / 4);
+    renderer = SDL_CreateRenderer(window, -1,
+                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer == nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (renderer == nullptr) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    screen =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
+    endScreen =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
+    if (screen == nullptr || endScreen == nullptr) {
+        error = std::string("cannot make the screen texture: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+Letterbox WindowScreen::letterbox() const {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    return FitScreen(ow, oh);
+}
+
+void WindowScreen::toScreen(int wx, int wy, int& sx, int& sy) const {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    SDL_GetWindowSize(window, &ww, &wh);
+    WindowToScreen(FitScreen(ow, oh), ow, oh, ww, wh, wx, wy, sx, sy);
+}
+
+void WindowScreen::present(SDL_Texture* what) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const Letterbox lb = letterbox();
+    // Whole multiples stay sharp; anything else is smoothed.
+    SDL_SetTextureScaleMode(what, lb.w % kScreenWidth == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const SDL_Rect dst{lb.x, lb.y, lb.w, lb.h};
+    SDL_RenderCopy(renderer, what, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+}
+
+bool WindowScreen::screenshot(const std::string& file, std::string& error) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        error = std::string("cannot read the screen: ") + SDL_GetError();
+        SDL_FreeSurface(s);
+        return false;
+    }
+    const bool ok = WriteSurfacePng(s, file, error);
+    SDL_FreeSurface(s);
+    return ok;
+}

@@ -1,0 +1,34 @@
+// The window the player plays in: SDL's window and renderer, the game's
+// 800 × 600 screen texture and the end screen's copy of it, the letterboxed
+// present, window points to screen points, and screenshots.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "options.h"
+#include "window/letterbox.h"
+
+struct WindowScreen {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* screen = nullptr;    // the game's 800 × 600 screen
+    SDL_Texture* endScreen = nullptr; // the last frame with the end screen over it
+    bool vsync = false;
+
+    WindowScreen() = default;
+    ~WindowScreen();
+    WindowScreen(const WindowScreen&) = delete;
+    WindowScreen& operator=(const WindowScreen&) = delete;
+
+    // Starts SDL's video and opens the window; false with a one-line reason.
+    bool open(const Options& o, std::string& error);
+    Letterbox letterbox() const;
+    // A window point to a screen point.
+    void toScreen(int wx, int wy, int& sx, int& sy) const;
+    // Shows `what` letterboxed in the window.
+    void present(SDL_Texture* what);
+    // The current target's 800 × 600 pixels as PNG.
+    bool screenshot(const std::string& file, std::string& error);
+};

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the packages under out/packages/:
+#   ravelmoor_VERSION_ARCH.deb            the module, header, host-developer files and the player
+#   ravelmoor-VERSION-windows-x64.zip     the DLL, the header, the check host and a README,
+#                                         where the Windows build can be made (scripts/build-windows.sh)
+# The .deb is built by CPack from a release tree configured for the prefix /usr.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+scripts/install-deps.sh package
+
+BUILD=build/package
+echo "package: configuring and building the release tree in $BUILD"
+# Debian's hardening flags (fortified functions, stack protector, relro and now).
+export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+export LDFLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,-z,now"
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DRAVELMOOR_WERROR=ON -DRAVELMOOR_TESTS=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr > "$BUILD.configure.log" 2>&1 || { cat "$BUILD.configure.log" >&2; exit 1; }
+cmake --build "$BUILD" -j "$(nproc)"
+mkdir -p out/packages
+(cd "$BUILD" && cpack -G DEB) > "$BUILD.cpack.log" 2>&1 || { cat "$BUILD.cpack.log" >&2; exit 1; }
+VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+ARCH=$(dpkg --print-architecture)
+DEB="out/packages/ravelmoor_${VERSION}_${ARCH}.deb"
+[ -f "$DEB" ] || { echo "package: CPack wrote no $DEB" >&2; exit 1; }
+echo "package: wrote $DEB"
+
+if [ -x scripts/build-windows.sh ]; then
+  if scripts/install-deps.sh windows && scripts/build-windows.sh; then
+    ZIP="$ROOT/out/packages/ravelmoor-${VERSION}-windows-x64.zip"
+    STAGE=$(mktemp -d)
+    trap 'rm -rf "$STAGE"' EXIT
+    DIR="$STAGE/ravelmoor-${VERSION}-windows-x64"
+    mkdir -p "$DIR/include/ravelmoor"
+    cp out/windows/ravelmoor.dll out/windows/ravelmoor-check.exe "$DIR/"
+    cp include/ravelmoor/minigame.h "$DIR/include/ravelmoor/"
+    cp data/windows/README.txt "$DIR/README.txt"
+    rm -f "$ZIP"
+    (cd "$STAGE" && zip -q -r -X "$ZIP" "$(basename "$DIR")")
+    echo "package: wrote out/packages/$(basename "$ZIP")"
+  else
+    echo "package: the Windows build failed; no zip" >&2
+    exit 1
+  fi
+fi

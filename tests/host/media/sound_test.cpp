@@ -1,0 +1,118 @@
+// Sound through SDL_mixer on SDL's disk audio driver: WAV and MP3 files made
+// here with sox play as sounds (Game_Over.mp3 too), MP3 plays as music,
+// StopSound stops what its path started, and missing files stay silent.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "media/media.h"
+#include "media/sound.h"
+#include "support.h"
+
+namespace {
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveTool("sox")) {
+            GTEST_SKIP() << "sox is not installed (scripts/install-deps.sh installs it)";
+        }
+        dir = FreshFolder("sound");
+        media = dir + "/Media";
+        std::string out;
+        ASSERT_EQ(RunCommand("mkdir -p " + Quote(media) + " && cd " + Quote(media) +
+                                 " && sox -n -r 44100 -c 2 tone.wav synth 0.6 sine 440 && "
+                                 "sox -n -r 44100 -c 2 Tune.mp3 synth 2 sine 660 && "
+                                 "sox -n -r 44100 -c 2 Game_Over.mp3 synth 0.6 sine 330",
+                             &out),
+                  0)
+            << out;
+        raw = dir + "/played.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        std::string error;
+        ASSERT_TRUE(folder.open(media, error)) << error;
+    }
+    void TearDown() override {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    std::string dir, media, raw;
+    MediaFolder folder;
+    std::vector<std::string> reports;
+};
+
+bool Loud(const std::string& raw) {
+    const std::string bytes = ReadText(raw);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const int sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                                     static_cast<std::uint8_t>(bytes[i + 1]) << 8);
+        if (std::abs(sample) > 1000) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+TEST_F(SoundTest, WavAndMp3PlayAndStopByTheirPaths) {
+    SoundPlayer sound(folder, [this](const std::string& path, const std::string&) { reports.push_back(path); });
+    std::string error;
+    ASSERT_TRUE(sound.open(error)) << error;
+
+    sound.playSound("Media\\tone.wav", 1000);
+    sound.playSound("Media/Game_Over.mp3", 1000); // an MP3 played as a sound
+    sound.playMusic("Media\\Tune.mp3", 1000);
+    EXPECT_EQ(sound.channelsPlaying("Media\\tone.wav"), 1);
+    EXPECT_EQ(sound.channelsPlaying("Media/Game_Over.mp3"), 1);
+    EXPECT_TRUE(sound.musicPlaying("Media\\Tune.mp3"));
+    SDL_Delay(250);
+
+    sound.stop("Media\\Tune.mp3");
+    EXPECT_FALSE(sound.musicPlaying("Media\\Tune.mp3"));
+    EXPECT_EQ(sound.channelsPlaying("Media\\tone.wav"), 1) << "stopping the music leaves the sounds";
+    sound.stop("MEDIA/TONE.WAV"); // the same path, whatever its slashes and case
+    EXPECT_EQ(sound.channelsPlaying("Media\\tone.wav"), 0);
+    EXPECT_EQ(sound.channelsPlaying("Media/Game_Over.mp3"), 1) << "stopping one path leaves the others";
+    EXPECT_TRUE(reports.empty());
+    sound.close();
+    EXPECT_TRUE(Loud(raw)) << "the disk driver received no sound";
+}
+
+TEST_F(SoundTest, MissingFilesAreSilentAndReportedOnce) {
+    SoundPlayer sound(folder, [this](const std::string& path, const std::string&) { reports.push_back(path); });
+    std::string error;
+    ASSERT_TRUE(sound.open(error)) << error;
+    for (int i = 0; i < 3; ++i) {
+        sound.playSound("Media\\Nowhere.wav", 1000);
+        sound.playMusic("Media\\Nowhere.mp3", 1000);
+        sound.stop("Media\\Nowhere.wav");
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{"Media\\Nowhere.wav", "Media\\Nowhere.mp3"}));
+    EXPECT_EQ(sound.channelsPlaying("Media\\Nowhere.wav"), 0);
+}
+
+TEST(Sound, WithNoAudioDeviceTheGameRunsSilent) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    MediaFolder none;
+    SoundPlayer sound(none, nullptr);
+    std::string error;
+    EXPECT_FALSE(sound.open(error));
+    EXPECT_FALSE(error.empty());
+    sound.playSound("Media\\Click.wav", 1000); // quietly nothing
+    sound.stop("Media\\Click.wav");
+    EXPECT_FALSE(sound.isOpen());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(Sound, AThousandIsFullVolume) {
+    EXPECT_EQ(SoundPlayer::MixerVolume(1000), MIX_MAX_VOLUME);
+    EXPECT_EQ(SoundPlayer::MixerVolume(500), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(SoundPlayer::MixerVolume(0), 0);
+    EXPECT_EQ(SoundPlayer::MixerVolume(5000), MIX_MAX_VOLUME);
+    EXPECT_EQ(SoundPlayer::MixerVolume(-3), 0);
+}

@@ -1,0 +1,308 @@
+// The player in a real window under Xvfb: it opens, draws the game, walks
+// the hero on when the right arrow is held, passes a click to the game in
+// screen coordinates, and quits cleanly on Escape; a session recorded in the
+// window replays headless to the same trace.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "json.h"
+#include "media/images.h"
+#include "support.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return done();
+}
+
+bool Alive(pid_t pid) {
+    return pid > 0 && kill(pid, 0) == 0;
+}
+
+int Trimmed(const std::string& s) {
+    return std::atoi(s.c_str());
+}
+
+// The x of the first floor tile each frame, from the trace: it follows the hero.
+std::vector<float> FloorOffsets(const std::string& trace) {
+    std::vector<float> offsets;
+    int floor = -1;
+    bool inFrame = false;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        Json call;
+        std::string error;
+        if (!ParseJson(line, call, error)) {
+            continue;
+        }
+        const std::string op = call["op"].text;
+        if (op == "LoadTexture" && call["path"].text == "Media\\KV_Foreground_Internal_Ship.dds") {
+            floor = static_cast<int>(call["id"].number);
+        } else if (op == "SetClip" && call["left"].number == 96) {
+            inFrame = true;
+        } else if (op == "DrawSprite" && inFrame && static_cast<int>(call["texture"].number) == floor) {
+            offsets.push_back(static_cast<float>(call["x"].number));
+            inFrame = false;
+        }
+    }
+    return offsets;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+            if (!HaveTool(tool)) {
+                GTEST_SKIP() << tool
+                             << " is not installed (scripts/install-deps.sh installs xvfb, xdotool and "
+                                "imagemagick)";
+            }
+        }
+        dir = FreshFolder("window");
+        RunCommand("cd " + Quote(dir) + " && (Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display " +
+                   ">xvfb.log 2>&1 & echo $! > xvfb.pid)");
+        xvfb = Trimmed(ReadText(dir + "/xvfb.pid"));
+        ASSERT_TRUE(WaitFor([&] { return !ReadText(dir + "/display").empty(); }, 10s)) << ReadText(dir + "/xvfb.log");
+        display = ":";
+        display += std::to_string(Trimmed(ReadText(dir + "/display")));
+    }
+    void TearDown() override {
+        if (Alive(player)) {
+            kill(player, SIGTERM);
+        }
+        if (Alive(xvfb)) {
+            kill(xvfb, SIGTERM);
+        }
+    }
+    // Starts the player with a trace (and any further options) and returns
+    // its window, or "" after a failure has been recorded.
+    std::string StartPlayer(const std::string& more = "") {
+        // SDL loads the X11 client libraries itself and unloads them when it
+        // quits, so what they keep for the life of the process can no longer
+        // be traced to any library and no suppression can name it: leak
+        // checking is off for this one child (memory errors are still caught).
+        // The same drawing, text and game code runs with leak checking in the
+        // headless tests.
+        RunCommand("cd " + Quote(dir) + " && ((DISPLAY=" + display +
+                   " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 " + PlayerCommand() +
+                   " --mute --seed 3 --trace trace.jsonl " + more +
+                   " >player.log 2>&1; echo $? >player.rc) >/dev/null 2>&1 & "
+                   "echo $! > player.pid)");
+        player = Trimmed(ReadText(dir + "/player.pid"));
+        std::string found;
+        X("timeout 20 xdotool search --sync --onlyvisible --name '^Ravelmoor$'", &found);
+        const int id = Trimmed(found);
+        if (id == 0) {
+            ADD_FAILURE() << "no window: " << found << ReadText(dir + "/player.log");
+            return {};
+        }
+        const std::string window = std::to_string(id);
+        X("xdotool windowfocus --sync " + window);
+        return window;
+    }
+    bool Quit() {
+        X("xdotool key Escape");
+        return WaitFor([&] { return !Alive(player); }, 10s);
+    }
+
+    std::string X(const std::string& command, std::string* out = nullptr) {
+        std::string ignored;
+        const int rc = RunCommand("DISPLAY=" + display + " " + command, out != nullptr ? out : &ignored);
+        return rc == 0 ? (out != nullptr ? *out : ignored) : std::string("failed: ") + command;
+    }
+    RgbaImage Screenshot(const std::string& window, const std::string& name) {
+        const std::string file = dir + "/" + name;
+        X("import -window " + window + " " + Quote(file));
+        RgbaImage img;
+        std::string error;
+        EXPECT_TRUE(ReadPicture(file, img, error)) << error;
+        return img;
+    }
+
+    std::string dir, display;
+    pid_t xvfb = 0, player = 0;
+};
+
+int Differences(const RgbaImage& a, const RgbaImage& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Pixel p = At(a, x, y), q = At(b, x, y);
+            n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30;
+        }
+    }
+    return n;
+}
+} // namespace
+
+TEST_F(WindowTest, TheHeroWalksOnWithTheRightArrowAndTheGameHearsTheClick) {
+    const std::string window = StartPlayer();
+    ASSERT_FALSE(window.empty());
+    std::string geometry;
+    X("xdotool getwindowgeometry " + window, &geometry);
+    EXPECT_NE(geometry.find("800x600"), std::string::npos) << geometry;
+
+    std::this_thread::sleep_for(1500ms);
+    const RgbaImage before = Screenshot(window, "before.png");
+    ASSERT_EQ(before.width, 800);
+
+    X("xdotool keydown Right");
+    std::this_thread::sleep_for(1500ms);
+    X("xdotool keyup Right");
+    X("xdotool mousemove --window " + window + " 450 250 click 1");
+    std::this_thread::sleep_for(500ms);
+    const RgbaImage after = Screenshot(window, "after.png");
+    ASSERT_EQ(after.width, 800);
+
+    EXPECT_TRUE(Quit()) << "the player did not quit on Escape";
+    const std::string log = ReadText(dir + "/player.log");
+    EXPECT_NE(log.find("score: none"), std::string::npos) << log;
+    EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << log;
+    const std::string trace = dir + "/trace.jsonl";
+
+    // The game is drawn: the screen frame around the view and the title's ink.
+    for (const RgbaImage* shot : {&before, &after}) {
+        const Pixel frame = At(*shot, 40, 300);
+        EXPECT_GT(frame.r, 180);
+        EXPECT_GT(frame.r, frame.b);
+    }
+    // The ship's wall behind the actors slides only when the hero walks. (The
+    // floor's planks repeat every 64 px, so a walk can bring them back into
+    // line; the wall's portholes stand a whole 256-px tile apart.)
+    EXPECT_GT(Differences(before, after, 390, 150, 700, 380), 2000) << "the wall did not move";
+
+    const std::vector<float> floor = FloorOffsets(ReadText(trace));
+    ASSERT_GT(floor.size(), 10u);
+    EXPECT_NE(floor.front(), floor.back()) << "the scenery offset never changed";
+    const std::string calls = ReadText(trace);
+    EXPECT_NE(calls.find("\"op\":\"PlaySound\",\"path\":\"Media\\\\Click.wav\""), std::string::npos)
+        << "the click in the play area did not reach the game";
+}
+
+TEST_F(WindowTest, TheExitButtonEndsTheGameAndPlayAgainStartsAFreshOne) {
+    const std::string window = StartPlayer();
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(800ms);
+    X("xdotool keydown Right");
+    std::this_thread::sleep_for(1000ms);
+    X("xdotool keyup Right");
+    X("xdotool mousemove --window " + window + " 756 567 click 1"); // the exit button
+    std::this_thread::sleep_for(700ms);
+    const RgbaImage ended = Screenshot(window, "ended.png");
+    ASSERT_EQ(ended.width, 800);
+    // The end screen's light panel over the dimmed game, with its two buttons.
+    EXPECT_GT(At(ended, 400, 200).r, 200);
+    EXPECT_TRUE(Near(At(ended, 240, 345), 0x327838, 40)) << "play again";
+    EXPECT_TRUE(Near(At(ended, 560, 345), 0xA03228, 40)) << "quit";
+    EXPECT_LT(At(ended, 40, 300).r, 150) << "the game behind is dimmed";
+
+    X("xdotool key Return");
+    std::this_thread::sleep_for(1000ms);
+    const RgbaImage again = Screenshot(window, "again.png");
+    EXPECT_GT(At(again, 40, 300).r, 180) << "the new game is not drawn";
+    ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
+    const std::string log = ReadText(dir + "/player.log");
+    EXPECT_NE(log.find("score: 0"), std::string::npos) << log;
+    EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << log;
+
+    // Two games in the trace: the second starts where the first did.
+    const std::string trace = ReadText(dir + "/trace.jsonl");
+    const std::string firstLoad = trace.substr(0, trace.find('\n') + 1);
+    const std::size_t restart = trace.find(firstLoad, 1);
+    ASSERT_NE(restart, std::string::npos) << "the game was not started again";
+    const std::vector<float> first = FloorOffsets(trace.substr(0, restart));
+    const std::vector<float> second = FloorOffsets(trace.substr(restart));
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first.front(), first.back()) << "the hero never walked in the first game";
+    EXPECT_EQ(second.front(), first.front()) << "the second game did not start afresh";
+    EXPECT_NE(trace.find("{\"op\":\"EndGame\",\"score\":0}"), std::string::npos);
+}
+
+TEST_F(WindowTest, ASessionRecordedInTheWindowReplaysHeadlessToTheSameTrace) {
+    const std::string window = StartPlayer("--record session.replay");
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(700ms);
+    X("xdotool keydown Right");
+    std::this_thread::sleep_for(600ms);
+    X("xdotool key space");
+    std::this_thread::sleep_for(400ms);
+    X("xdotool keyup Right");
+    X("xdotool mousemove --window " + window + " 450 250 click 1");
+    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
+    const std::string log = ReadText(dir + "/player.log");
+    EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << log;
+    EXPECT_NE(log.find("record: session.replay"), std::string::npos) << log;
+
+    // The recording holds the window's own elapsed times, one per frame.
+    const std::string replay = ReadText(dir + "/session.replay");
+    EXPECT_EQ(replay.rfind("ravelmoor-replay 1\nseed 3\n", 0), 0u) << replay.substr(0, 200);
+    EXPECT_NE(replay.find(" 256 39\n"), std::string::npos) << "right pressed";
+    EXPECT_NE(replay.find(" 256 32\n"), std::string::npos) << "space pressed";
+    EXPECT_NE(replay.find("mouse "), std::string::npos);
+    std::istringstream lines(replay);
+    int times = 0;
+    for (std::string l; std::getline(lines, l);) {
+        times += l.rfind("dt ", 0) == 0;
+    }
+    // About 130 frames at 60 a second; a slow machine draws fewer.
+    EXPECT_GT(times, 20) << "a window's frames each take their own time";
+
+    std::string out;
+    ASSERT_EQ(RunCommand("cd " + Quote(dir) + " && " + PlayerCommand() +
+                             " --headless --replay session.replay --trace replayed.jsonl",
+                         &out),
+              0)
+        << out;
+    const std::string recorded = ReadText(dir + "/trace.jsonl");
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_NE(recorded.find("Media\\\\Jump_Tobrin_0"), std::string::npos) << "the jump was heard";
+    EXPECT_TRUE(recorded == ReadText(dir + "/replayed.jsonl")) << "the replayed trace differs from the window's";
+}
+
+TEST_F(WindowTest, WithAutoplayTheHeroWalksOnWithoutAKeyPressed) {
+    const std::string window = StartPlayer("--autoplay");
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(2000ms);
+    ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
+    EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << ReadText(dir + "/player.log");
+    const std::vector<float> floor = FloorOffsets(ReadText(dir + "/trace.jsonl"));
+    ASSERT_GT(floor.size(), 30u);
+    EXPECT_NE(floor.front(), floor.back()) << "the autopilot did not walk";
+}
+
+TEST_F(WindowTest, AReplayWatchedInTheWindowGivesTheRecordedTrace) {
+    std::string out;
+    ASSERT_EQ(RunCommand("cd " + Quote(dir) + " && " + PlayerCommand() +
+                             " --headless --autoplay --seed 6 --frames 240 --record run.replay --trace headless.jsonl",
+                         &out),
+              0)
+        << out;
+    ASSERT_EQ(RunCommand("cd " + Quote(dir) + " && DISPLAY=" + display +
+                             " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 timeout 60 " + PlayerCommand() +
+                             " --mute --replay run.replay --trace window.jsonl",
+                         &out),
+              0)
+        << out;
+    EXPECT_NE(out.find("replay: run.replay (240 frames)"), std::string::npos) << out;
+    const std::string recorded = ReadText(dir + "/headless.jsonl");
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_TRUE(recorded == ReadText(dir + "/window.jsonl")) << "the window's trace differs from the recorded one";
+}
