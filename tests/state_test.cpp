@@ -4,12 +4,16 @@
 // it was.
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 #include "client/state_fields.h"
 #include "fixture.h"
 #include "scripted_player.h"
+#include "world_invariants.h"
 
 namespace {
 using Bytes = std::vector<std::uint8_t>;
@@ -93,6 +97,7 @@ public:
     void Word(const std::uint32_t& v) { Mark(v); }
     void Single(const float& v, double = 0, double = 0) { Mark(v); }
     void Double(const double& v, double = 0, double = 0) { Mark(v); }
+    void Frames(const std::int32_t (&v)[kSequenceFrames]) { Mark(v); }
     void Texture(const TextureId& v) { Mark(v); }
     void Name(const char* const& v) { Mark(v); }
 
@@ -316,6 +321,8 @@ TEST_F(StateTest, DamagedStatesAreRefusedAndTheGameGoesOnUnchanged) {
     const std::size_t firstFrame = OffsetOf([](GameWorld& g) { g.hero.sequences[0].frames[0] = 1; });
     const std::size_t shown = OffsetOf([](GameWorld& g) { g.DisplayedScore += g.DisplayedScore > 0 ? -1 : 1; });
     const std::size_t jumping = OffsetOf([](GameWorld& g) { g.hero.jumping = 1 - g.hero.jumping; });
+    // The button's picture follows its visibility.
+    const std::size_t buttonTexture = OffsetOf([](GameWorld& g) { g.ExitButton.visible = !g.ExitButton.visible; }) + 1;
     const std::size_t isoleneNext = OffsetOf([](GameWorld& g) { g.Isolene.sequences[0].nextSequence = 1; });
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -352,6 +359,7 @@ TEST_F(StateTest, DamagedStatesAreRefusedAndTheGameGoesOnUnchanged) {
         {"a defined slot that starts with no frame", [&](Bytes& s) { s[firstFrame] = 0xFF; }, true},
         {"a shown score above the score", [&](Bytes& s) { s[shown + 3] = 0x40; }, true},
         {"a flag of 2", [&](Bytes& s) { s[jumping] = 2; }, true},
+        {"the exit button without its picture", [&](Bytes& s) { s[buttonTexture] = 0xFF; }, true},
         {"Isolene's idle without a follow-up", [&](Bytes& s) { s[isoleneNext] = 0xFF; }, true},
     };
     for (const Case& c : cases) {
@@ -367,4 +375,29 @@ TEST_F(StateTest, DamagedStatesAreRefusedAndTheGameGoesOnUnchanged) {
     // The undamaged state still loads, and the game plays on.
     EXPECT_TRUE(LoadGameState(good.data(), good.size()));
     EXPECT_EQ(PlayDigests(player, 5).size(), 5u);
+}
+
+// The fuzz corpus holds real states of this format version; they stand for
+// every state saved by it, which must go on loading.
+TEST_F(StateTest, StatesWrittenByThisFormatVersionLoadAndPlayOn) {
+    int loaded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(RAVELMOOR_STATE_CORPUS)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const Bytes state((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ApplyModuleLoadDefaults();
+        host = RecordingHost{};
+        Start(1);
+        EXPECT_TRUE(LoadGameState(state.data(), state.size()))
+            << entry.path().filename() << " no longer loads: if the format changed, raise kStateVersion and "
+            << "write the corpus anew with ravelmoor_state_corpus";
+        ScriptedPlayer player(TheClient());
+        WorldInvariants invariants;
+        for (int f = 0; f < 60; ++f) {
+            player.Frame();
+            Frame(1.0 / 60.0);
+            EXPECT_EQ(invariants.Check(), "") << entry.path().filename() << " frame " << f;
+        }
+        ++loaded;
+    }
+    EXPECT_GE(loaded, 10);
 }

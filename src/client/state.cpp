@@ -7,7 +7,10 @@
 // [SECTION] Rules across fields
 // [SECTION] Checksum
 // [SECTION] Save and load
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "actors/actors.h"
 #include "client/client.h"
@@ -106,6 +109,16 @@ public:
         Word(static_cast<std::uint32_t>(bits));
         Word(static_cast<std::uint32_t>(bits >> 32));
     }
+    void Frames(const std::int32_t (&frames)[kSequenceFrames]) {
+        const int most = MostFrames();
+        bool inRange = true;
+        for (int i = 0; i < kSequenceFrames; ++i) {
+            inRange &= frames[i] >= -1 && frames[i] < most;
+            p_[i] = static_cast<std::uint8_t>(static_cast<std::int8_t>(frames[i]));
+        }
+        ok = ok && inRange;
+        p_ += kSequenceFrames;
+    }
     void Texture(TextureId id) {
         const int row = RowOf(id);
         ok = ok && (row >= 0 || id == -1);
@@ -165,6 +178,16 @@ public:
         std::memcpy(&v, &bits, sizeof v);
         ok = ok && InRange(v, lo, hi);
     }
+    void Frames(std::int32_t (&frames)[kSequenceFrames]) {
+        const int most = MostFrames();
+        bool inRange = true;
+        for (int i = 0; i < kSequenceFrames; ++i) {
+            frames[i] = static_cast<std::int8_t>(p_[i]);
+            inRange &= frames[i] >= -1 && frames[i] < most;
+        }
+        ok = ok && inRange;
+        p_ += kSequenceFrames;
+    }
     void Texture(TextureId& id) {
         const int row = static_cast<std::int8_t>(*p_++);
         ok = ok && row >= -1 && row < kTextureCount;
@@ -191,6 +214,7 @@ public:
     void Word(std::uint32_t) { size += 4; }
     void Single(float, double = 0, double = 0) { size += 4; }
     void Double(double, double = 0, double = 0) { size += 8; }
+    void Frames(const std::int32_t (&)[kSequenceFrames]) { size += kSequenceFrames; }
     void Texture(TextureId) { size += 1; }
     void Name(const char*) { size += 1; }
 
@@ -245,10 +269,13 @@ bool SequencesHold(const Actor& a) {
     return a.currentSequence < defined && a.hitPoints <= a.maxHitPoints;
 }
 
+// Start-up gives the button and the pointer their pictures for good; the
+// rest of a game draws them every frame.
 bool WholeStateHolds(const GameWorld& w, std::uint32_t scoreWord) {
     const std::int32_t score = ScoreOfWord(scoreWord);
     if (!(w.GameMode == kPlaying || w.GameMode == kGameOver) || score < 0 || w.DisplayedScore > score ||
-        w.hero.hitPoints > kFullHearts) {
+        w.hero.hitPoints > kFullHearts || w.ExitButton.texture != Texture(kTexButtonExit) ||
+        w.MousePointer.texture != Texture(kTexMousePointer)) {
         return false;
     }
     for (const Actor* a : {&w.hero, &w.opponent, &w.hitSpark, &w.critterSplat, &w.Isolene, &w.bossFigure,
@@ -300,7 +327,7 @@ std::uint32_t CrcUpdate(std::uint32_t crc, const std::uint8_t* p, std::size_t n)
 }
 
 // [SECTION] Save and load --------------------------------------------------------------
-// Where a load is read and judged before it replaces the game.
+// Where a load is read and judged before it becomes the game.
 GameWorld g_staged;
 } // namespace
 
@@ -363,13 +390,18 @@ bool LoadGameState(const void* data, std::size_t size) {
         return false;
     }
     std::uint32_t scoreWord = 0;
-    Reader judge(in + kStateHeaderSize);
-    WalkState(judge, g_staged, scoreWord);
-    if (!judge.ok || !WholeStateHolds(g_staged, scoreWord)) {
+    Reader read(in + kStateHeaderSize);
+    WalkState(read, g_staged, scoreWord);
+    if (!read.ok || !WholeStateHolds(g_staged, scoreWord)) {
         return false;
     }
-    Reader commit(in + kStateHeaderSize);
-    WalkState(commit, World(), scoreWord);
+    // The session's own members go over to the staged record, which then
+    // becomes the game; moving the alias table allocates nothing.
+    GameWorld& w = World();
+    std::copy(std::begin(w.textures), std::end(w.textures), std::begin(g_staged.textures));
+    g_staged.musicPath = w.musicPath;
+    g_staged.SoundAliasTable.swap(w.SoundAliasTable);
+    w = std::move(g_staged);
     RestoreScoreWord(scoreWord);
     return true;
 }

@@ -6,7 +6,8 @@
 // Encodings: Small is one signed byte, Flag one byte 0 or 1, Int a 32-bit
 // integer, Word 32 raw bits, Single and Double the IEEE bit patterns of a
 // float and a double; Texture is a catalogue row in one byte (-1 none), Name
-// an index into kSequenceNames in one byte (-1 none).
+// an index into kSequenceNames in one byte (-1 none), and Frames a sequence's
+// eleven frame indices, a byte each, -1 or a frame of the largest sheet.
 //
 // [SECTION] Ranges and names
 // [SECTION] Actors
@@ -41,9 +42,7 @@ int MostFrames();
 // [SECTION] Actors ---------------------------------------------------------------------
 template <class Io, class Sequence> void WalkSequence(Io& io, Sequence& s) {
     io.Flag(s.interruptible);
-    for (auto& frame : s.frames) {
-        io.Small(frame, -1, MostFrames() - 1);
-    }
+    io.Frames(s.frames);
     io.Name(s.name);
     io.Flag(s.hasHitFrame);
     io.Small(s.hitFrame, -1, kSequenceFrames - 1);
