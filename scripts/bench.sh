@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the release preset and measures the frame cost against its limit:
 # each level's whole frame into a null host beside the same frames' recorded
-# call streams replayed into that host, start-up, a frame after ten hours,
-# an hour of headless game time, and (when the player is built) a
-# software-rendered headless run. Prints one table.
+# call streams replayed into that host, start-up, a frame after ten hours, a
+# savestate's save and load beside the frame, an hour of headless game time,
+# and (when the player is built) a software-rendered headless run. Prints one
+# table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release > /dev/null
@@ -38,6 +39,25 @@ for minutes in (1, 600):
     if r:
         print(f"frame after {minutes} game minutes: {r['cpu_time']:.0f} ns")
 print(f"\ngoal: overhead at most 2x the bare call stream on every level: {'met' if 0 < worst <= 2 else 'MISSED'} (worst {worst:.2f})")
+PY
+
+# A savestate beside the frame it is taken between, from the same moments.
+state_out=build/release/bench-state-results.json
+build/release/bench/ravelmoor_state_bench --benchmark_format=json --benchmark_min_time=0.5 > "$state_out"
+python3 - "$state_out" <<'PY'
+import json, sys
+runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if "error_occurred" not in b}
+print()
+print("| level | frame ns | save ns | load ns | state bytes |")
+print("|---|---|---|---|---|")
+for level in range(1, 5):
+    f = runs.get(f"BM_StateFrame/level:{level}")
+    s = runs.get(f"BM_SaveState/level:{level}")
+    l = runs.get(f"BM_LoadState/level:{level}")
+    if not f or not s or not l:
+        print(f"| {level} | not reached | | | |")
+        continue
+    print(f"| {level} | {f['cpu_time']:.0f} | {s['cpu_time']:.0f} | {l['cpu_time']:.0f} | {s['bytes']:.0f} |")
 PY
 
 # An hour of game time headless without rendering, on one core.
