@@ -95,5 +95,22 @@ export async function instantiateGame(module, host, { log = () => {} } = {}) {
     update: (elapsed) => e.update(elapsed) !== 0,
     renderFrame: () => e.render_frame() !== 0,
     queryFlag: () => e.query_flag() !== 0,
+    // The whole game as bytes (a copy), or null before initialize.
+    saveState: () => {
+      const size = e.save_state();
+      if (size <= 0 || size > e.state_buffer_size()) {
+        return null;
+      }
+      return new Uint8Array(memory.buffer, e.state_buffer(), size).slice();
+    },
+    // Replaces the whole game with a saved one; false, and nothing changed,
+    // when the state is refused.
+    loadState: (bytes) => {
+      if (!(bytes instanceof Uint8Array) || bytes.length > e.state_buffer_size()) {
+        return false;
+      }
+      new Uint8Array(memory.buffer, e.state_buffer(), bytes.length).set(bytes);
+      return e.load_state(bytes.length) !== 0;
+    },
   };
 }

@@ -12,6 +12,7 @@ import { parseStrings, resolveText } from "./strings.js";
 import { CanvasHost, SCREEN_HEIGHT, SCREEN_WIDTH } from "./canvas-host.js";
 import { MediaFolder } from "./media.js";
 import { SoundBoard } from "./audio.js";
+import { installQuickSlot, showNotice } from "./quick-slot.js";
 
 // Browser keys to the game's key codes, as the native player sends them:
 // letters and digits (as the keyboard layout labels them) as their capitals'
@@ -202,6 +203,10 @@ function logicalPoint(event) {
 }
 
 function bindInput() {
+  installQuickSlot({
+    game: () => (page.running ? game : null),
+    say: (key, part) => showNotice(statusLine, resolveText(strings, part === undefined ? key : `${key}|${part}`)),
+  });
   window.addEventListener("keydown", (event) => {
     if (!page.running) {
       if (!endPanel.hidden && (event.code === "Enter" || event.code === "NumpadEnter")) {

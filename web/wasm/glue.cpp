@@ -7,6 +7,7 @@
 // [SECTION] Imports from the page
 // [SECTION] Host that forwards to the page
 // [SECTION] Exported client slots
+// [SECTION] Savestates
 #include <cstdint>
 #include <string>
 
@@ -104,4 +105,30 @@ RAVELMOOR_EXPORT("render_frame") int WebRenderFrame() {
 }
 RAVELMOOR_EXPORT("query_flag") int WebQueryFlag() {
     return TheClient()->QueryFlag() ? 1 : 0;
+}
+
+// [SECTION] Savestates ---------------------------------------------------------------------
+// A state crosses in a buffer of the module's own: save_state writes the game
+// into it and returns the state's size (0 before initialize, or more than the
+// buffer holds, when nothing was written); load_state loads the first `size`
+// bytes of it and returns 1, or 0 when the state is refused.
+namespace {
+constexpr std::size_t kStateBufferSize = 16384;
+std::uint8_t g_stateBuffer[kStateBufferSize];
+} // namespace
+
+RAVELMOOR_EXPORT("state_buffer") std::uint8_t* WebStateBuffer() {
+    return g_stateBuffer;
+}
+RAVELMOOR_EXPORT("state_buffer_size") int WebStateBufferSize() {
+    return static_cast<int>(kStateBufferSize);
+}
+RAVELMOOR_EXPORT("save_state") int WebSaveState() {
+    return static_cast<int>(SaveGameState(g_stateBuffer, kStateBufferSize));
+}
+RAVELMOOR_EXPORT("load_state") int WebLoadState(int size) {
+    if (size < 0 || static_cast<std::size_t>(size) > kStateBufferSize) {
+        return 0;
+    }
+    return LoadGameState(g_stateBuffer, static_cast<std::size_t>(size)) ? 1 : 0;
 }

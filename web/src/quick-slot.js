@@ -1,0 +1,90 @@
+// The page's quick slot, on the window's keys: F5 keeps the whole game in the
+// browser's localStorage and F9 brings it back. The state is stored as base64
+// under the name of the player's own slot file. A state the game refuses
+// (damaged, or from another version) says so on screen and the game goes on.
+
+export const QUICK_SLOT_STORAGE_KEY = "ravelmoor/states/quick.state";
+
+export function encodeState(bytes) {
+  let text = "";
+  for (let i = 0; i < bytes.length; i += 0x8000) {
+    text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  }
+  return btoa(text);
+}
+
+// The bytes of a stored state, or null when the text is not base64.
+export function decodeState(text) {
+  try {
+    const raw = atob(text);
+    const bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) {
+      bytes[i] = raw.charCodeAt(i);
+    }
+    return bytes;
+  } catch {
+    return null;
+  }
+}
+
+// F5 saves, F9 loads. `game()` is the running game or null; `say(key, part)`
+// shows a text of the strings table, with `part` for its %s.
+export function saveToSlot(game, storage, say) {
+  const bytes = game.saveState();
+  if (!bytes) {
+    say("Player_StateNotSaved", "the game has not started");
+    return false;
+  }
+  try {
+    storage.setItem(QUICK_SLOT_STORAGE_KEY, encodeState(bytes));
+  } catch (error) {
+    say("Player_StateNotSaved", error.name);
+    return false;
+  }
+  say("Player_StateSaved");
+  return true;
+}
+
+export function loadFromSlot(game, storage, say) {
+  const text = storage.getItem(QUICK_SLOT_STORAGE_KEY);
+  if (text === null) {
+    say("Player_StateMissing");
+    return false;
+  }
+  const bytes = decodeState(text);
+  if (!bytes || !game.loadState(bytes)) {
+    say("Player_StateRefused", QUICK_SLOT_STORAGE_KEY);
+    return false;
+  }
+  say("Player_StateLoaded");
+  return true;
+}
+
+export function installQuickSlot({ game, say, storage = window.localStorage }) {
+  window.addEventListener("keydown", (event) => {
+    if (event.code !== "F5" && event.code !== "F9") {
+      return;
+    }
+    // F5 would reload the page.
+    event.preventDefault();
+    const running = game();
+    if (event.repeat || !running) {
+      return;
+    }
+    if (event.code === "F5") {
+      saveToSlot(running, storage, say);
+    } else {
+      loadFromSlot(running, storage, say);
+    }
+  });
+}
+
+// Shows `text` in `element` for two seconds.
+export function showNotice(element, text) {
+  element.textContent = text;
+  element.hidden = false;
+  clearTimeout(element.noticeTimer);
+  element.noticeTimer = setTimeout(() => {
+    element.hidden = true;
+  }, 2000);
+}
