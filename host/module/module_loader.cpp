@@ -1,4 +1,4 @@
-// dlopen of the module, lookup of its two exports.
+// dlopen of the module, lookup of its exports.
 #include "module/module_loader.h"
 
 #include <dlfcn.h>
@@ -45,6 +45,12 @@ bool LoadModule(const std::string& path, LoadedModule& module, std::string& erro
     module.handle = handle;
     module.getClient = get;
     module.setSeed = reinterpret_cast<SetMiniGameSeedFn>(dlsym(handle, RAVELMOOR_SET_SEED_SYMBOL));
+    module.saveState = reinterpret_cast<SaveMiniGameStateFn>(dlsym(handle, RAVELMOOR_SAVE_STATE_SYMBOL));
+    module.loadState = reinterpret_cast<LoadMiniGameStateFn>(dlsym(handle, RAVELMOOR_LOAD_STATE_SYMBOL));
+    if (module.saveState == nullptr || module.loadState == nullptr) {
+        module.saveState = nullptr;
+        module.loadState = nullptr;
+    }
     return true;
 }
 

@@ -9,6 +9,9 @@ struct LoadedModule {
     void* handle = nullptr;
     GetMiniGameClientFn getClient = nullptr;
     SetMiniGameSeedFn setSeed = nullptr; // optional export
+    // The optional savestate pair; both or neither.
+    SaveMiniGameStateFn saveState = nullptr;
+    LoadMiniGameStateFn loadState = nullptr;
 };
 
 // The module built beside the running program.

@@ -24,6 +24,9 @@ public:
     void unload();
 
     IMiniGameClient* client() const { return client_; }
+    // The module's savestate exports (null when it has none).
+    SaveMiniGameStateFn saveState() const { return module_.saveState; }
+    LoadMiniGameStateFn loadState() const { return module_.loadState; }
     // Whether the last load brought in a fresh copy of the module.
     bool fresh() const { return fresh_; }
 
