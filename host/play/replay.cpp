@@ -48,6 +48,63 @@ bool IsMouseMessage(long long m) {
     return m == 512 || m == 513 || m == 514 || m == 516 || m == 517;
 }
 
+// Base64 with the standard alphabet and padding, for the states a replay carries.
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string ToBase64(const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t v = static_cast<std::uint32_t>(bytes[i]) << 16;
+        v |= n > 1 ? static_cast<std::uint32_t>(bytes[i + 1]) << 8 : 0;
+        v |= n > 2 ? static_cast<std::uint32_t>(bytes[i + 2]) : 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            out += k <= n ? kBase64[(v >> (18 - 6 * k)) & 0x3F] : '=';
+        }
+    }
+    return out;
+}
+
+bool FromBase64(const std::string& text, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (text.size() % 4 != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        std::uint32_t v = 0;
+        int pad = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const char c = text[i + k];
+            const char* at = c != '\0' ? std::strchr(kBase64, c) : nullptr;
+            if (c == '=' && i + 4 == text.size() && k >= 2) {
+                ++pad;
+            } else if (at == nullptr || pad > 0) {
+                return false;
+            } else {
+                v |= static_cast<std::uint32_t>(at - kBase64) << (18 - 6 * k);
+            }
+        }
+        out.push_back(static_cast<std::uint8_t>(v >> 16));
+        if (pad < 2) {
+            out.push_back(static_cast<std::uint8_t>(v >> 8));
+        }
+        if (pad < 1) {
+            out.push_back(static_cast<std::uint8_t>(v));
+        }
+    }
+    return true;
+}
+
+// The checksum word in a state's header.
+std::uint32_t HeaderChecksum(const std::vector<std::uint8_t>& state) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4 && 12 + i < state.size(); ++i) {
+        v |= static_cast<std::uint32_t>(state[12 + i]) << (8 * i);
+    }
+    return v;
+}
+
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> words;
     std::istringstream in(line);
@@ -100,7 +157,7 @@ bool ParseReplay(const std::string& text, const std::string& name, Replay& out, 
         const std::string& what = w[0];
         // Every line but seed and end starts with its frame, in order.
         long frame = 0;
-        if (what == "dt" || what == "key" || what == "mouse" || what == "check") {
+        if (what == "dt" || what == "key" || what == "mouse" || what == "check" || what == "state") {
             long long f = 0;
             if (w.size() < 2 || !WholeNumber(w[1], 1, kMaxFrame, f)) {
                 return fail(what + " needs a frame number from 1, not \"" + (w.size() < 2 ? "" : w[1]) + "\"");
@@ -160,6 +217,27 @@ bool ParseReplay(const std::string& text, const std::string& name, Replay& out, 
                                              static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
             lastEventFrame = frame;
             eventLine = line;
+        } else if (what == "state") {
+            char* end = nullptr;
+            const unsigned long checksum = w.size() >= 3 ? std::strtoul(w[2].c_str(), &end, 16) : 0;
+            if (w.size() < 3 || w.size() > 4 || w[2].size() != 8 || *end != '\0' || w[2][0] == '-' || w[2][0] == '+') {
+                return fail("state needs a frame, 8 hex digits of the state's checksum and, for a state the run "
+                            "loaded from a file, the state in base64");
+            }
+            ReplayEvent e;
+            e.kind = ReplayEvent::State;
+            e.frame = frame;
+            e.checksum = static_cast<std::uint32_t>(checksum);
+            if (w.size() == 4) {
+                if (!FromBase64(w[3], e.state) || HeaderChecksum(e.state) != e.checksum || e.state.size() < 16) {
+                    return fail("the state carried here is not base64 of a state with checksum " + w[2]);
+                }
+            } else {
+                out.rewinds = true;
+            }
+            out.events.push_back(std::move(e));
+            lastEventFrame = frame;
+            eventLine = line;
         } else if (what == "check") {
             char* end = nullptr;
             const std::uint64_t h = w.size() == 3 ? std::strtoull(w[2].c_str(), &end, 16) : 0;
@@ -192,7 +270,7 @@ bool ParseReplay(const std::string& text, const std::string& name, Replay& out, 
             }
             ended = true;
         } else {
-            return fail("unknown line \"" + what + "\" (seed, dt, key, mouse, check or end)");
+            return fail("unknown line \"" + what + "\" (seed, dt, key, mouse, state, check or end)");
         }
     }
     if (line == 0) {
@@ -238,13 +316,33 @@ void ReplayWriter::mouse(std::uint32_t message, std::int32_t x, std::int32_t y) 
     }
 }
 
+void ReplayWriter::state(std::uint32_t checksum, const std::vector<std::uint8_t>* carried) {
+    if (isOpen()) {
+        ReplayEvent e;
+        e.kind = ReplayEvent::State;
+        e.checksum = checksum;
+        if (carried != nullptr) {
+            e.state = *carried;
+        }
+        pending_.push_back(std::move(e));
+    }
+}
+
 namespace {
 void WriteEvents(std::ofstream& out, long frame, std::vector<ReplayEvent>& events) {
     for (const ReplayEvent& e : events) {
         if (e.kind == ReplayEvent::Key) {
             out << "key " << frame << ' ' << e.message << ' ' << e.key << '\n';
-        } else {
+        } else if (e.kind == ReplayEvent::Mouse) {
             out << "mouse " << frame << ' ' << e.message << ' ' << e.x << ' ' << e.y << '\n';
+        } else {
+            char hex[9];
+            std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(e.checksum));
+            out << "state " << frame << ' ' << hex;
+            if (!e.state.empty()) {
+                out << ' ' << ToBase64(e.state);
+            }
+            out << '\n';
         }
     }
     events.clear();

@@ -3,7 +3,9 @@
 // and mouse event with the frame it arrived in (delivered before that
 // frame's Update), the elapsed time of every frame, and every so often a
 // check: a hash of all host calls so far, which is what any host sees of the
-// game's state. The format is text, one item a line, described in README.md.
+// game's state; and every savestate loaded between frames, by its checksum,
+// carried in the file when the run got it from outside. The format is text,
+// one item a line, described in README.md.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +19,16 @@ struct HostCall;
 constexpr long kReplayCheckEvery = 60;
 
 struct ReplayEvent {
-    enum Kind { Key, Mouse } kind = Key;
+    enum Kind { Key, Mouse, State } kind = Key;
     long frame = 0; // delivered before this frame's Update; frames count from 1
     std::uint32_t message = 0;
     std::uint32_t key = 0;     // key events: the Windows virtual-key code
     std::int32_t x = 0, y = 0; // mouse events: screen position
+    // State events: the state's checksum, and the state itself when the run
+    // loaded it from outside (a file); empty, it is a state the run itself
+    // went through a moment before and can find again in its rewind ring.
+    std::uint32_t checksum = 0;
+    std::vector<std::uint8_t> state{};
 };
 
 struct ReplayCheck {
@@ -41,6 +48,7 @@ struct Replay {
     std::vector<ReplayTime> times;
     std::vector<ReplayEvent> events; // in the order they were delivered
     std::vector<ReplayCheck> checks;
+    bool rewinds = false; // some state is to be found in the rewind ring
 };
 
 // Reads a replay; false with "NAME:LINE: why" in `error` for a file that is
@@ -57,6 +65,9 @@ public:
     bool isOpen() const { return out_.is_open(); }
     void key(std::uint32_t message, std::uint32_t key);
     void mouse(std::uint32_t message, std::int32_t x, std::int32_t y);
+    // A state loaded before the next frame; `carried` is written into the
+    // file with it, null for one the run can find again.
+    void state(std::uint32_t checksum, const std::vector<std::uint8_t>* carried);
     // Frame `frame` runs its Update with `seconds`.
     void update(long frame, double seconds);
     void check(long frame, std::uint64_t hash);

@@ -1,0 +1,39 @@
+// The savestates of one game: the module's pair, the rewind ring (kept when
+// the game may be rewound), loads from outside, steps back, and the state
+// lines of a replay, found again the way the recorded run found them.
+#pragma once
+
+#include <string>
+
+#include "play/game_input.h"
+#include "play/replay.h"
+#include "play/savestates.h"
+
+class RunStates {
+public:
+    // A new game on `states`; the ring is kept only when `rewinds`.
+    void start(const GameStates& states, bool rewinds);
+    const GameStates& states() const { return states_; }
+    // The game has come to rest (after Initialize, a load or a frame): the
+    // ring takes the state it is in.
+    void settled();
+    // A state from outside the run (a file), carried into the recording;
+    // false with the reason the game refused it, in a few words.
+    bool loadOutside(const StateBytes& state, GameInput& input, std::string& error);
+    // One step back through the ring: the newest state goes and the game
+    // takes the one before; false when there is none before it.
+    bool stepBack(GameInput& input);
+    // Loads the ring's newest state again, unrecorded, after the player has
+    // drawn it with a frame of no time.
+    void restoreTop();
+    // A replay's state line; false with the reason it cannot be followed.
+    bool replay(const ReplayEvent& e, GameInput& input, std::string& error);
+    // The game now; false when the module cannot save.
+    bool save(StateBytes& out) const { return states_.saveInto(out); }
+
+private:
+    GameStates states_;
+    RewindRing ring_;
+    bool rewinds_ = false;
+    StateBytes scratch_;
+};
