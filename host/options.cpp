@@ -35,6 +35,8 @@ const char* HelpText() {
            "  --dt SECONDS       fixed time for each Update (headless default 1/60; a window uses the clock)\n"
            "  --seed N           fix the game's random seed (SetMiniGameSeed)\n"
            "  --screenshot F:PNG write the screen after frame F (from 1) to PNG; repeatable\n"
+           "  --load-state FILE  start the game from a savestate\n"
+           "  --save-state F:FILE write the game's state after frame F (from 1) to FILE; repeatable\n"
            "  --trace FILE       write every host call as one JSON object a line\n"
            "  --autoplay         the autopilot plays, level after level (headless: until the game\n"
            "                     ends unless --frames is given)\n"
@@ -50,7 +52,8 @@ const char* HelpText() {
            "  --version          the player's version\n"
            "\n"
            "Keys: left and right arrows walk, space jumps, A S D attack high, medium and low;\n"
-           "F11 switches full screen, Esc quits. When a game ends: Enter plays again, Esc quits.\n";
+           "F11 switches full screen, Esc quits. When a game ends: Enter plays again, Esc quits.\n"
+           "F5 saves the game to the quick slot, F9 loads it, Backspace held rewinds.\n";
 }
 
 const char* VersionText() {
@@ -64,7 +67,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
         const bool takesValue = arg == "--frames" || arg == "--dt" || arg == "--seed" || arg == "--trace" ||
                                 arg == "--module" || arg == "--media" || arg == "--strings" || arg == "--keys" ||
                                 arg == "--font" || arg == "--scale" || arg == "--screenshot" || arg == "--export-art" ||
-                                arg == "--record" || arg == "--replay" || arg == "--contact-sheet" || arg == "--every";
+                                arg == "--record" || arg == "--replay" || arg == "--contact-sheet" ||
+                                arg == "--every" || arg == "--load-state" || arg == "--save-state";
         std::string v;
         if (takesValue) {
             if (i + 1 >= argc) {
@@ -143,6 +147,17 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
                 return fail("--every needs a whole number of frames from 1");
             }
             o.everyGiven = true;
+        } else if (arg == "--load-state") {
+            o.loadStatePath = v;
+        } else if (arg == "--save-state") {
+            const std::size_t colon = v.find(':');
+            StateSaveRequest save;
+            if (colon == std::string::npos || !ParseLong(v.substr(0, colon), save.frame) || save.frame < 1 ||
+                colon + 1 >= v.size()) {
+                return fail("--save-state needs FRAME:FILE with a frame from 1");
+            }
+            save.file = v.substr(colon + 1);
+            o.saveStates.push_back(save);
         } else if (arg == "--render") {
             o.render = true;
         } else if (arg == "--json") {
@@ -174,11 +189,13 @@ ParseResult CheckOptions(Options& o) {
                                                           {o.dtGiven, "--dt"},
                                                           {o.framesGiven, "--frames"},
                                                           {o.autoplay, "--autoplay"},
-                                                          {!o.recordPath.empty(), "--record"}};
+                                                          {!o.recordPath.empty(), "--record"},
+                                                          {!o.loadStatePath.empty(), "--load-state"}};
         for (const auto& [given, name] : conflicts) {
             if (given) {
-                return fail(std::string("--replay takes its seed, times, frames and input from the file: leave out ") +
-                            name);
+                return fail(
+                    std::string("--replay takes its seed, times, frames, input and states from the file: leave out ") +
+                    name);
             }
         }
         return ParseResult{}; // the frames are known once the file is read: CheckFrames then
@@ -198,6 +215,12 @@ ParseResult CheckFrames(const Options& o) {
     for (const ScreenshotRequest& s : o.screenshots) {
         if (s.frame > o.frames) {
             return fail("--screenshot " + std::to_string(s.frame) + " lies beyond the last frame (" +
+                        std::to_string(o.frames) + " frames)");
+        }
+    }
+    for (const StateSaveRequest& s : o.saveStates) {
+        if (s.frame > o.frames) {
+            return fail("--save-state " + std::to_string(s.frame) + " lies beyond the last frame (" +
                         std::to_string(o.frames) + " frames)");
         }
     }

@@ -10,6 +10,11 @@ struct ScreenshotRequest {
     std::string file;
 };
 
+struct StateSaveRequest {
+    long frame = 0; // after this frame's RenderFrame, counted from 1
+    std::string file;
+};
+
 struct Options {
     bool headless = false;
     long frames = 600; // headless runs; a window runs until closed unless given
@@ -35,8 +40,10 @@ struct Options {
     std::string contactSheetPath; // headless: thumbnails of every K-th frame
     long every = 60;              // K for the contact sheet
     bool everyGiven = false;
-    bool render = false; // headless: draw every frame even with no picture asked
-    bool json = false;   // headless: the summary as one JSON object
+    bool render = false;                      // headless: draw every frame even with no picture asked
+    bool json = false;                        // headless: the summary as one JSON object
+    std::string loadStatePath;                // start from this savestate
+    std::vector<StateSaveRequest> saveStates; // write the game's state after these frames
 };
 
 // A headless autopilot run without --frames stops when the game ends, or

@@ -1,5 +1,5 @@
-// Headless runs: the frame loop with its input, checks, pictures, progress
-// and summary; and the export of the stand-in sheets.
+// Headless runs: the frame loop with its input, checks, savestates, pictures,
+// progress and summary; and the export of the stand-in sheets.
 //
 // [SECTION] The frame loop
 // [SECTION] Runs with and without pictures
@@ -25,6 +25,8 @@
 #include "play/game_input.h"
 #include "play/player_host.h"
 #include "play/replay.h"
+#include "play/run_states.h"
+#include "play/savestates.h"
 #include "play/summary.h"
 #include "render/renderer.h"
 #include "setup.h"
@@ -46,6 +48,30 @@ struct Pictures {
 };
 
 // [SECTION] The frame loop --------------------------------------------------------------------
+// Writes the states --save-state asks for after `frame`; false if one could not be written.
+bool SaveStatesAfter(const Options& o, const GameStates& states, long frame, ProgressLine& progress) {
+    bool ok = true;
+    for (const StateSaveRequest& s : o.saveStates) {
+        if (s.frame != frame) {
+            continue;
+        }
+        StateBytes state;
+        std::string error;
+        progress.clear();
+        if (!states.saveInto(state)) {
+            Fail("cannot save the game's state after frame " + std::to_string(frame));
+            ok = false;
+        } else if (!WriteStateFile(s.file, state, error)) {
+            Fail(error);
+            ok = false;
+        } else {
+            std::fprintf(o.json ? stderr : stdout, "state: %s (frame %ld, checksum %s)\n", s.file.c_str(), frame,
+                         ChecksumText(StateChecksumOf(state)).c_str());
+        }
+    }
+    return ok;
+}
+
 // Everything a headless run needs beside the host: the options (with a
 // replay's seed and frames filled in), the replay if one is played, and the
 // recording if one is made.
@@ -56,6 +82,8 @@ struct HeadlessRun {
     const Replay* replay = nullptr;
     ReplayWriter* record = nullptr;
     ProgressLine progress{stderr};
+    GameStates states;
+    const StateBytes* startState = nullptr; // --load-state's, read and not yet judged
 };
 
 // What a run showed, for its summary.
@@ -82,12 +110,38 @@ int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures, Outco
     ProgressLine& progress = run.progress;
     std::vector<Autopilot::KeyEvent> keys;
     int status = 0;
+    RunStates states;
+    states.start(run.states, run.replay != nullptr && run.replay->rewinds);
+    std::string why;
+    // A replay's events, its state lines among them; false once it cannot go on.
+    const auto deliver = [&](long frame) {
+        bool ok = true;
+        cursor->deliver(frame, [&](const ReplayEvent& e) {
+            if (!ok) {
+                return;
+            }
+            if (e.kind != ReplayEvent::State) {
+                input.deliver(e);
+            } else if (!states.replay(e, input, why)) {
+                Fail(o.replayPath + ": the replay cannot go on: " + why);
+                ok = false;
+            }
+        });
+        return ok;
+    };
 
     run.client.Initialize(&host, 0, 0);
+    if (run.startState != nullptr && !states.loadOutside(*run.startState, input, why)) {
+        Fail("state file " + o.loadStatePath + ": " + why);
+        host.listener = nullptr;
+        return 2;
+    }
+    states.settled();
     for (long f = 1; f <= o.frames; ++f) {
         const double dt = cursor ? cursor->seconds(f) : o.dt;
-        if (cursor) {
-            cursor->deliver(f, [&](const ReplayEvent& e) { input.deliver(e); });
+        if (cursor && !deliver(f)) {
+            status = 3;
+            break;
         }
         if (pilot) {
             keys.clear();
@@ -109,6 +163,8 @@ int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures, Outco
         if (run.record != nullptr && f % kReplayCheckEvery == 0) {
             run.record->check(f, hash.value());
         }
+        status = SaveStatesAfter(o, run.states, f, progress) ? status : 1;
+        states.settled();
         if (cursor) {
             if (const ReplayCheck* c = cursor->checkAfter(f); c != nullptr && c->hash != hash.value()) {
                 progress.clear();
@@ -126,8 +182,8 @@ int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures, Outco
         }
     }
     // Events that came after the last frame (keys let go as a game ended).
-    if (cursor && status == 0) {
-        cursor->deliver(o.frames + 1, [&](const ReplayEvent& e) { input.deliver(e); });
+    if (cursor && status == 0 && !deliver(o.frames + 1)) {
+        status = 3;
     }
     progress.clear();
     if (run.record != nullptr) {
@@ -217,6 +273,9 @@ int DrawnRun(HeadlessRun& run) {
         Outcome outcome;
         const int driven = Drive(run, host, &pictures, outcome);
         status = driven != 0 ? driven : status;
+        if (driven == 2) {
+            sheet.reset(); // nothing was played
+        }
         if (sheet) {
             if (sheet->write(o.contactSheetPath, error)) {
                 std::fprintf(info, "contact sheet made: %zu thumbnails, every %ld frames%s\n", sheet->count(), o.every,
@@ -226,7 +285,9 @@ int DrawnRun(HeadlessRun& run) {
                 status = status == 0 ? 1 : status;
             }
         }
-        Summarise(o, outcome, host);
+        if (driven != 2) {
+            Summarise(o, outcome, host);
+        }
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
@@ -268,9 +329,19 @@ int RunHeadless(const Options& given) {
         Fail(error);
         return 2;
     }
+    StateBytes startState;
+    if (!o.loadStatePath.empty() && !ReadStateFile(o.loadStatePath, startState, error)) {
+        Fail(error);
+        return 2;
+    }
     GameSession session;
     if (!session.load(o.modulePath, Seed(o), error)) {
         Fail(error);
+        return 2;
+    }
+    const GameStates states{session.saveState(), session.loadState()};
+    if (!states && (!o.loadStatePath.empty() || !o.saveStates.empty())) {
+        Fail("the module does not export " RAVELMOOR_SAVE_STATE_SYMBOL " and " RAVELMOOR_LOAD_STATE_SYMBOL);
         return 2;
     }
     HeadlessRun run{o,
@@ -278,7 +349,9 @@ int RunHeadless(const Options& given) {
                     *session.client(),
                     o.replayPath.empty() ? nullptr : &replay,
                     writer.isOpen() ? &writer : nullptr,
-                    ProgressLine(stderr)};
+                    ProgressLine(stderr),
+                    states,
+                    o.loadStatePath.empty() ? nullptr : &startState};
     int status = 0;
     if (o.screenshots.empty() && o.contactSheetPath.empty() && !o.render) {
         // No pictures wanted: the recording host alone, nothing drawn.
@@ -286,7 +359,9 @@ int RunHeadless(const Options& given) {
         host.keepCalls = false;
         Outcome outcome;
         status = Drive(run, host, nullptr, outcome);
-        Summarise(o, outcome, host);
+        if (status != 2) {
+            Summarise(o, outcome, host);
+        }
     } else {
         status = DrawnRun(run);
     }
