@@ -89,28 +89,28 @@ void PlayerHost::DrawText(const std::string& key, float x, float y, float width,
 
 void PlayerHost::PlaySound(const std::string& path, float volume) {
     RecordingHost::PlaySound(path, volume);
-    if (sound_ != nullptr) {
+    if (sound_ != nullptr && !quiet_) {
         sound_->playSound(path, volume);
     }
 }
 
 void PlayerHost::PlayMusic(const std::string& path, float volume) {
     RecordingHost::PlayMusic(path, volume);
-    if (sound_ != nullptr) {
+    if (sound_ != nullptr && !quiet_) {
         sound_->playMusic(path, volume);
     }
 }
 
 void PlayerHost::StopSound(const std::string& path) {
     RecordingHost::StopSound(path);
-    if (sound_ != nullptr) {
+    if (sound_ != nullptr && !quiet_) {
         sound_->stop(path);
     }
 }
 
 void PlayerHost::EndGame(int score) {
     RecordingHost::EndGame(score);
-    if (!ended_) {
+    if (!ended_ && !quiet_) {
         ended_ = score;
     }
 }

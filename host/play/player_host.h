@@ -53,6 +53,9 @@ public:
 
     // The first score EndGame handed over, if the game has ended.
     std::optional<int> endedWith() const { return ended_; }
+    // While quiet, the game is drawn but not heard and cannot end: for a
+    // frame the player shows without it counting (a rewound moment).
+    void setQuiet(bool quiet) { quiet_ = quiet; }
     std::size_t standIns() const { return standIns_; }
 
 private:
@@ -63,4 +66,5 @@ private:
     SoundPlayer* sound_;
     std::optional<int> ended_;
     std::size_t standIns_ = 0;
+    bool quiet_ = false;
 };

@@ -23,6 +23,7 @@ void WindowPlay::handleEvents() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !ended_) {
                 releaseAll();
+                rewinding_ = false;
             }
             break;
         case SDL_KEYDOWN:
@@ -55,6 +56,8 @@ void WindowPlay::keyDown(const SDL_KeyboardEvent& e) {
         SDL_SetWindowFullscreen(screen_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else if (e.keysym.sym == SDLK_ESCAPE) {
         running_ = false;
+    } else if (stateKey(e.keysym.sym, true)) {
+        // F5, F9 and Backspace: window_states.cpp
     } else if (ended_) {
         if (e.keysym.sym == SDLK_RETURN || e.keysym.sym == SDLK_KP_ENTER) {
             playAgain_ = true;
@@ -66,6 +69,9 @@ void WindowPlay::keyDown(const SDL_KeyboardEvent& e) {
 }
 
 void WindowPlay::keyUp(const SDL_KeyboardEvent& e) {
+    if (stateKey(e.keysym.sym, false)) {
+        return;
+    }
     if (!ended_ && playerPlays_) {
         if (const int vk = keys_.translate(e.keysym.sym); vk >= 0) {
             held_.erase(vk);

@@ -41,7 +41,7 @@ void WindowPlay::run() {
     startGame();
     last_ = SDL_GetPerformanceCounter();
     if (cursor_ && replay_.frames == 0) {
-        cursor_->deliver(1, [&](const ReplayEvent& ev) { input_.deliver(ev); });
+        cursor_->deliver(1, [&](const ReplayEvent& ev) { deliverReplayed(ev); });
         running_ = false; // nothing to play
     }
     while (running_) {
@@ -54,7 +54,12 @@ void WindowPlay::run() {
             break;
         }
         const double elapsed = feedFrame();
-        if (!ended_) {
+        if (!running_) {
+            break;
+        }
+        if (!ended_ && rewinding_) {
+            rewindStep();
+        } else if (!ended_) {
             stepGame(elapsed);
         }
         if (ended_) {
@@ -62,6 +67,7 @@ void WindowPlay::run() {
         }
         text_.endFrame();
         takeScreenshots();
+        drawNotice();
         screen_.present(ended_ ? screen_.endScreen : screen_.screen);
         if (o_.framesGiven && frame_ >= o_.frames && !replaying_) {
             running_ = false;
@@ -93,6 +99,7 @@ void WindowPlay::startGame() {
     SDL_SetRenderTarget(screen_.renderer, screen_.screen);
     renderer_.beginFrame();
     session_.client()->Initialize(host_.get(), 0, 0);
+    startStates(frame_ == 0);
 }
 
 // A recording holds the first game; it ends when another begins.
@@ -151,7 +158,7 @@ double WindowPlay::feedFrame() {
         // The replay's own times and events, to its last frame.
         const long next = input_.frame() + 1;
         elapsed = cursor_->seconds(next);
-        cursor_->deliver(next, [&](const ReplayEvent& ev) { input_.deliver(ev); });
+        cursor_->deliver(next, [&](const ReplayEvent& ev) { deliverReplayed(ev); });
     } else if (pilot_ && !ended_) {
         pilotKeys_.clear();
         pilot_->Decide(elapsed, pilotKeys_);
@@ -170,6 +177,7 @@ void WindowPlay::stepGame(double elapsed) {
     SDL_SetRenderTarget(screen_.renderer, screen_.screen);
     renderer_.beginFrame();
     session_.client()->RenderFrame();
+    afterGameFrame();
     if (writer_.isOpen() && gameFrame % kReplayCheckEvery == 0) {
         writer_.check(gameFrame, hash_.value());
     }
@@ -189,7 +197,7 @@ void WindowPlay::checkReplay(long gameFrame) {
         running_ = false;
     }
     if (gameFrame >= replay_.frames) {
-        cursor_->deliver(gameFrame + 1, [&](const ReplayEvent& ev) { input_.deliver(ev); });
+        cursor_->deliver(gameFrame + 1, [&](const ReplayEvent& ev) { deliverReplayed(ev); });
         std::printf("replay: %s (%ld frames)\n", o_.replayPath.c_str(), gameFrame);
         running_ = false; // the replay is over
     }

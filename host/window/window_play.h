@@ -1,7 +1,8 @@
 // Game after game in the window: the window's events as the game's keys and
 // mouse, one Update and RenderFrame per displayed frame with the player's,
-// the autopilot's or a replay's input (recorded if asked), the end-of-game
-// screen with play again, and screenshots of the frames asked for.
+// the autopilot's or a replay's input (recorded if asked), the quick slot and
+// the rewind, the end-of-game screen with play again, and screenshots and
+// states of the frames asked for.
 #pragma once
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include "play/autopilot.h"
 #include "play/game_input.h"
 #include "play/replay.h"
+#include "play/run_states.h"
 #include "window/end_screen.h"
 
 class GameSession;
@@ -81,6 +83,18 @@ private:
     void drawEndScreen();
     void takeScreenshots();
     void pace(Uint32 frameStart) const;
+    // Savestates (window_states.cpp): the game's states at its start and
+    // after each frame, a replay's state lines, the quick slot, the rewind,
+    // and the notice that tells of them.
+    void startStates(bool first);
+    void afterGameFrame();
+    void deliverReplayed(const ReplayEvent& e);
+    bool stateKey(SDL_Keycode key, bool down);
+    void quickSave();
+    void quickLoad();
+    void rewindStep();
+    void showNotice(const std::string& key, const std::string& part = {});
+    void drawNotice();
 
     const Options& o_;
     const Replay& replay_;
@@ -111,4 +125,8 @@ private:
     const double ticks_;
     std::optional<int> lastScore_;
     int status_ = 0;
+    RunStates states_;
+    bool rewinding_ = false; // Backspace is held
+    std::string notice_;
+    Uint32 noticeUntil_ = 0;
 };
