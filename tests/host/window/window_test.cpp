@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "json.h"
 #include "media/images.h"
+#include "play/savestates.h"
 #include "support.h"
 
 namespace {
@@ -90,9 +92,10 @@ protected:
             kill(xvfb, SIGTERM);
         }
     }
-    // Starts the player with a trace (and any further options) and returns
-    // its window, or "" after a failure has been recorded.
-    std::string StartPlayer(const std::string& more = "") {
+    // Starts the player with a trace (and any further options, and settings
+    // of its environment) and returns its window, or "" after a failure has
+    // been recorded.
+    std::string StartPlayer(const std::string& more = "", const std::string& environment = "") {
         // SDL loads the X11 client libraries itself and unloads them when it
         // quits, so what they keep for the life of the process can no longer
         // be traced to any library and no suppression can name it: leak
@@ -100,7 +103,7 @@ protected:
         // The same drawing, text and game code runs with leak checking in the
         // headless tests.
         RunCommand("cd " + Quote(dir) + " && ((DISPLAY=" + display +
-                   " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 " + PlayerCommand() +
+                   " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 " + environment + " " + PlayerCommand() +
                    " --mute --seed 3 --trace trace.jsonl " + more +
                    " >player.log 2>&1; echo $? >player.rc) >/dev/null 2>&1 & "
                    "echo $! > player.pid)");
@@ -305,4 +308,62 @@ TEST_F(WindowTest, AReplayWatchedInTheWindowGivesTheRecordedTrace) {
     const std::string recorded = ReadText(dir + "/headless.jsonl");
     ASSERT_FALSE(recorded.empty());
     EXPECT_TRUE(recorded == ReadText(dir + "/window.jsonl")) << "the window's trace differs from the recorded one";
+}
+
+TEST_F(WindowTest, QuickSaveQuickLoadAndRewindAreRecordedAndReplayHeadlessToTheSameTrace) {
+    const std::string slot = dir + "/data/ravelmoor/states/quick.state";
+    const std::string window = StartPlayer("--record states.replay", "XDG_DATA_HOME=" + Quote(dir + "/data"));
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(700ms);
+    X("xdotool key F9"); // nothing saved yet: a notice, and the game goes on
+    X("xdotool keydown Right");
+    std::this_thread::sleep_for(600ms);
+    X("xdotool key F5");
+    std::this_thread::sleep_for(800ms);
+    X("xdotool key F9");
+    std::this_thread::sleep_for(400ms);
+    X("xdotool keydown BackSpace");
+    std::this_thread::sleep_for(600ms);
+    X("xdotool keyup BackSpace");
+    std::this_thread::sleep_for(400ms);
+    X("xdotool keyup Right");
+    const RgbaImage before = Screenshot(window, "before.png");
+    WriteText(slot, "not a state"); // a damaged slot: a notice, and the game goes on
+    X("xdotool key F9");
+    std::this_thread::sleep_for(150ms);
+    const RgbaImage refused = Screenshot(window, "refused.png");
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
+    const std::string log = ReadText(dir + "/player.log");
+    EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << log;
+
+    // The notice darkens a band at the top of the view.
+    ASSERT_EQ(refused.width, 800);
+    EXPECT_GT(Differences(before, refused, 160, 82, 640, 108), 2000) << "no notice on screen";
+
+    // The recording holds the quick load with its state, and the steps back by checksum.
+    const std::string replay = ReadText(dir + "/states.replay");
+    std::istringstream lines(replay);
+    int carried = 0, steps = 0;
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("state ", 0) == 0) {
+            (std::count(l.begin(), l.end(), ' ') == 3 ? carried : steps) += 1;
+        }
+    }
+    EXPECT_EQ(carried, 1) << "one quick load";
+    EXPECT_GT(steps, 5) << "the rewind's steps";
+    StateBytes state;
+    std::string error;
+    ASSERT_TRUE(ReadStateFile(slot, state, error)) << error;
+    EXPECT_EQ(state.size(), std::string("not a state").size()) << "the slot holds what was last written";
+
+    std::string out;
+    ASSERT_EQ(RunCommand("cd " + Quote(dir) + " && " + PlayerCommand() +
+                             " --headless --replay states.replay --trace replayed.jsonl",
+                         &out),
+              0)
+        << out;
+    const std::string recorded = ReadText(dir + "/trace.jsonl");
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_TRUE(recorded == ReadText(dir + "/replayed.jsonl")) << "the replayed trace differs from the window's";
 }
