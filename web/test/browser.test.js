@@ -1,7 +1,8 @@
 // The built page in headless Chromium: it plays without console errors, the
 // hero walks and strikes on the keyboard, the screenshots show the scenery
 // moving, the HUD and the hero at x 180; shipped PNG art is used; the exit
-// button ends the game on a scaled screen and a new game can be started.
+// button ends the game on a scaled screen and a new game can be started; F5
+// and F9 keep the game in localStorage and bring it back.
 
 import test from "node:test";
 import assert from "node:assert/strict";
@@ -391,5 +392,37 @@ test("on a scaled screen the exit button ends the game with score 0, and Play ag
   await page.waitForFunction(() => window.ravelmoor.games === 3 && window.ravelmoor.frames > 10);
   assert.equal(await page.evaluate(() => window.ravelmoor.games), 3);
   assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("F5 keeps the game in localStorage and F9 brings it back; a damaged one says so and the game goes on", async () => {
+  const { page, errors } = await openPage("?seed=4&standins");
+  const status = () =>
+    page.evaluate(() => {
+      const line = document.getElementById("status");
+      return { shown: !line.hidden, text: line.textContent };
+    });
+  await page.keyboard.press("F9");
+  assert.deepEqual(await status(), { shown: true, text: "No state saved yet" });
+  await page.keyboard.press("F5");
+  assert.deepEqual(await status(), { shown: true, text: "State saved" });
+  const kept = await page.evaluate(() => localStorage.getItem("ravelmoor/states/quick.state"));
+  assert.equal(Buffer.from(kept, "base64").subarray(0, 4).toString("latin1"), "RMST");
+  await page.keyboard.down("ArrowRight");
+  await waitFrames(page, 30);
+  await page.keyboard.up("ArrowRight");
+  await page.keyboard.press("F9");
+  assert.deepEqual(await status(), { shown: true, text: "State loaded" });
+  await page.evaluate(() => localStorage.setItem("ravelmoor/states/quick.state", btoa("not a state")));
+  await page.keyboard.press("F9");
+  assert.deepEqual(await status(), {
+    shown: true,
+    text: "Not a state this game can load: ravelmoor/states/quick.state",
+  });
+  const frames = await framesNow(page);
+  await waitFrames(page, 10);
+  assert.ok((await framesNow(page)) > frames, "the game goes on");
+  assert.equal(await page.evaluate(() => location.search), "?seed=4&standins", "F5 did not reload the page");
+  assert.deepEqual(errors, [], "no console errors");
   await page.close();
 });

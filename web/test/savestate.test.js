@@ -1,12 +1,16 @@
 // Savestates in the WebAssembly game: a state goes on exactly in a second
-// instance whose host handed out other textures, a damaged one is refused and
-// the game goes on, and the page's quick slot keeps states in localStorage.
+// instance whose host handed out other textures, it is the native module's
+// state byte for byte, a damaged one is refused and the game goes on, and
+// the page's quick slot keeps states in localStorage.
 
 import test from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { loadGameModule } from "../tools/run-game.js";
+import { loadGameModule, runGame } from "../tools/run-game.js";
 import { instantiateGame, Key, Message } from "../src/game-module.js";
 import { RecordingHost } from "../src/recording-host.js";
 import { QUICK_SLOT_STORAGE_KEY, decodeState, encodeState, loadFromSlot, saveToSlot } from "../src/quick-slot.js";
@@ -115,3 +119,20 @@ test("the quick slot keeps the state in localStorage as base64 and brings it bac
     "Player_StateNotSaved|QuotaExceededError",
   ]);
 });
+
+const PLAYER = process.env.RAVELMOOR_PLAYER;
+test(
+  "the browser build's state is the native module's, byte for byte",
+  { skip: PLAYER ? false : "RAVELMOOR_PLAYER names no native player" },
+  async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "ravelmoor-state-"));
+    try {
+      const file = path.join(dir, "native.state");
+      execFileSync(PLAYER, ["--headless", "--seed", "5", "--frames", "300", "--save-state", `300:${file}`]);
+      const { game } = await runGame({ wasmPath: WASM, seed: 5, frames: 300, keepCalls: false });
+      assert.deepEqual(game.saveState(), new Uint8Array(fs.readFileSync(file)));
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  },
+);
