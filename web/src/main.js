@@ -98,6 +98,9 @@ const page = {
   paused: false,
   lastElapsed: 0,
   stats: null,
+  get sound() {
+    return sound;
+  },
   get sent() {
     return input.log;
   },
