@@ -327,6 +327,10 @@ function onKeyDown(event) {
     return;
   }
   if (what.gameKey === undefined) {
+    // Ctrl+P and the like stay the browser's.
+    if (event.ctrlKey || event.metaKey || event.altKey) {
+      return;
+    }
     event.preventDefault();
     if (!event.repeat) {
       if (what.action === "pause") {
