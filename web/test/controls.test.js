@@ -96,11 +96,14 @@ test("keys with a use of their own cannot be taken, and kept keys that cannot be
 
 // A controller as the Gamepad API shows it, with the given buttons held.
 function pad(index, held = [], x = 0) {
-  const buttons = Array.from({ length: 17 }, (_, i) => ({ pressed: held.includes(i), value: held.includes(i) ? 1 : 0 }));
+  const buttons = Array.from({ length: 17 }, (_, i) => ({
+    pressed: held.includes(i),
+    value: held.includes(i) ? 1 : 0,
+  }));
   return { index, connected: true, mapping: "standard", buttons, axes: [x, 0, 0, 0] };
 }
 
-test("a controller: the D-pad or left stick walks, A jumps, X, Y and B strike low, high and medium, Start pauses", () => {
+test("a controller: the D-pad or left stick walks, A jumps, X, Y, B strike low, high, medium, Start pauses", () => {
   const cases = [
     [pad(0, [PAD.left]), ["left"]],
     [pad(0, [PAD.right]), ["right"]],

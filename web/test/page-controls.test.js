@@ -32,7 +32,7 @@ async function closeClean(page, errors) {
   await page.close();
 }
 
-test("a pause sends no frames, lets go of held keys and lets no time pass; P, Pause, a click and a hidden page", async () => {
+test("a pause sends no frames, lets go of held keys, lets no time pass; P, Pause, a click, a hidden page", async () => {
   const { page, errors } = await openPage("?seed=7&standins");
   assert.equal(await page.locator("#hint").isVisible(), true, "the controls hint is over the first screen");
   assert.equal(await page.locator('#touch button[data-action="jump"]').isVisible(), false, "no touch screen here");
