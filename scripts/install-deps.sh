@@ -16,7 +16,7 @@ PLAY=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf
 TEST=(clang-14 clang-format libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick sox libsox-fmt-mp3 xvfb xdotool x11-apps valgrind)
 WEB=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
-  chromium nodejs)
+  chromium nodejs imagemagick)
 WINDOWS=(g++-mingw-w64-x86-64 wine64 clang-14 lld-14)
 PACKAGE=(dpkg-dev fakeroot lintian zip unzip file)
 
