@@ -50,7 +50,7 @@ CXXFLAGS=(--target=wasm32-wasi "--sysroot=$SYSROOT" -std=c++20 -O2 -DNDEBUG -fno
 OBJ="$(mktemp -d)"
 trap 'rm -rf "$OBJ"' EXIT
 
-mapfile -t SOURCES < <(cd "$ROOT" && find src -name '*.cpp' ! -name export.cpp | sort)
+mapfile -t SOURCES < <(cd "$ROOT" && find src -name '*.cpp' ! -name export.cpp ! -name windows_boundary.cpp | sort)
 [ ${#SOURCES[@]} -gt 0 ] || fail "no game sources under src/"
 SOURCES+=(web/wasm/glue.cpp)
 
