@@ -4,7 +4,7 @@
 #include <string>
 
 #include "hashing_host.h"
-#include "module_loader.h"
+#include "module/module_loader.h"
 #include "scripted_game.h"
 
 int main(int argc, char** argv) {
