@@ -7,17 +7,18 @@
 #include "screens/panels.h"
 
 namespace {
-constexpr SDL_Rect kPanel{104, 420, 594, 100};
-constexpr const char* kLines[] = {"Player_HintWalk", "Player_HintStrikes", "Player_HintController"};
+constexpr SDL_Rect kPanel{104, 412, 594, 112};
+constexpr const char* kLines[] = {"Player_HintWalk", "Player_HintStrikes", "Player_HintController",
+                                  "Player_HintPadStrikes"};
 } // namespace
 
 void DrawControlsHint(Renderer& renderer, TextDrawer& text) {
     OpenScreen(renderer);
     Fill(renderer.sdl(), kPanel, 20, 14, 8, 190);
     const int cx = kPanel.x + kPanel.w / 2;
-    int y = kPanel.y + 12;
+    int y = kPanel.y + 10;
     for (const char* key : kLines) {
         text.drawCentred(renderer, text.words(key), cx, y, 15, false, 0xFFF4E8C8);
-        y += 27;
+        y += 24;
     }
 }

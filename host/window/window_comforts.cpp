@@ -46,10 +46,10 @@ void WindowPlay::showPaused() {
     last_ = SDL_GetPerformanceCounter();
 }
 
-// A window put out of sight or out of the focus pauses the player's own game.
+// A window minimised or out of the focus pauses the player's own game. (Not
+// one merely hidden: X hides and shows a new window once as it maps it.)
 void WindowPlay::autoPause(const SDL_WindowEvent& e) {
-    const bool away = e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED ||
-                      e.event == SDL_WINDOWEVENT_HIDDEN;
+    const bool away = e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED;
     if (away && playerPlays_) {
         setPaused(true);
     }
