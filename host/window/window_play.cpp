@@ -36,7 +36,8 @@ WindowPlay::WindowPlay(const WindowParts& parts)
       input_(parts.session.client(), parts.writer.isOpen() ? &parts.writer : nullptr),
       ticks_(static_cast<double>(SDL_GetPerformanceFrequency())),
       // The default table holds the player's own games; a table named on the
-      // command line takes the autopilot's and a replay's too.
+      // command line takes the autopilot's too. (A replay watched here ends
+      // with the recording, before any end screen.)
       scoresPath_(!parts.options.scoresPath.empty() ? parts.options.scoresPath
                   : playerPlays_                    ? DefaultScoresPath()
                                                     : std::string()) {
