@@ -29,7 +29,11 @@ const char* HelpText() {
            "  --font FILE        the TrueType font for text\n"
            "  --scale N          window size as a multiple of 800 x 600 (default 1)\n"
            "  --fullscreen       fill the screen, letterboxed\n"
-           "  --mute             no sound\n"
+           "  --mute             start with the sound off (M turns it on)\n"
+           "  --music-volume N   music from 0 to 100 (default 100, or as the settings keep it)\n"
+           "  --sound-volume N   sounds from 0 to 100 (default 100, or as the settings keep it)\n"
+           "  --scores FILE      the best-scores table (a window's default: $XDG_DATA_HOME/ravelmoor/scores;\n"
+           "                     headless runs keep scores only in a table named here)\n"
            "  --headless         run without a window or audio device\n"
            "  --frames N         frames to run (headless default 600; a window runs until closed)\n"
            "  --dt SECONDS       fixed time for each Update (headless default 1/60; a window uses the clock)\n"
@@ -52,8 +56,14 @@ const char* HelpText() {
            "  --version          the player's version\n"
            "\n"
            "Keys: left and right arrows walk, space jumps, A S D attack high, medium and low;\n"
+           "P or Pause pauses and goes on, - and = (or +) turn the volume down and up, M mutes;\n"
            "F11 switches full screen, Esc quits. When a game ends: Enter plays again, Esc quits.\n"
-           "F5 saves the game to the quick slot, F9 loads it, Backspace held rewinds.\n";
+           "F5 saves the game to the quick slot, F9 loads it, Backspace held rewinds.\n"
+           "A game controller: D-pad or left stick walks, south button (A) jumps, west (X) strikes low,\n"
+           "north (Y) high, east (B) medium; Start pauses (and plays again when a game has ended).\n"
+           "The window pauses by itself when it loses the focus or is minimised.\n"
+           "Settings (volume, mute, scale, window size) are kept in $XDG_CONFIG_HOME/ravelmoor/settings;\n"
+           "options given here win over them.\n";
 }
 
 const char* VersionText() {
@@ -68,7 +78,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
                                 arg == "--module" || arg == "--media" || arg == "--strings" || arg == "--keys" ||
                                 arg == "--font" || arg == "--scale" || arg == "--screenshot" || arg == "--export-art" ||
                                 arg == "--record" || arg == "--replay" || arg == "--contact-sheet" ||
-                                arg == "--every" || arg == "--load-state" || arg == "--save-state";
+                                arg == "--every" || arg == "--music-volume" || arg == "--sound-volume" ||
+                                arg == "--scores" || arg == "--load-state" || arg == "--save-state";
         std::string v;
         if (takesValue) {
             if (i + 1 >= argc) {
@@ -111,6 +122,17 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
                 return fail("--scale needs a whole number from 1 to 8");
             }
             o.scale = static_cast<int>(scale);
+            o.scaleGiven = true;
+        } else if (arg == "--music-volume" || arg == "--sound-volume") {
+            long volume = 0;
+            if (!ParseLong(v, volume) || volume < 0 || volume > 100) {
+                return fail(arg + " needs a whole number from 0 to 100");
+            }
+            const bool music = arg == "--music-volume";
+            (music ? o.musicVolume : o.soundVolume) = static_cast<int>(volume);
+            (music ? o.musicVolumeGiven : o.soundVolumeGiven) = true;
+        } else if (arg == "--scores") {
+            o.scoresPath = v;
         } else if (arg == "--screenshot") {
             const std::size_t colon = v.find(':');
             ScreenshotRequest shot;

@@ -30,8 +30,13 @@ struct Options {
     std::string keysPath;
     std::string fontPath;
     int scale = 1;
+    bool scaleGiven = false;
+    int windowWidth = 0, windowHeight = 0; // from the settings file; 0: the scale's size
     bool fullscreen = false;
     bool mute = false;
+    int musicVolume = 100, soundVolume = 100; // 0 to 100
+    bool musicVolumeGiven = false, soundVolumeGiven = false;
+    std::string scoresPath; // the best-scores table; a window uses the default one without it
     std::vector<ScreenshotRequest> screenshots;
     std::string exportArtDir;
     bool autoplay = false;        // the autopilot plays

@@ -9,10 +9,12 @@
 # Environment:
 #   CXX_WASM          the compiler (default clang++-14)
 #   WASI_SYSROOT      the wasi-libc and libc++ sysroot (default /usr, Debian's layout)
-#   RAVELMOOR_MEDIA   a media folder whose .png, .wav and .mp3 files are shipped, and
-#                     whose .dds files are converted to PNG where no PNG stands beside them
+#   RAVELMOOR_MEDIA   a media folder whose .dds files are shipped converted to PNG, and whose
+#                     .png, .wav and .mp3 files are shipped as they are; a DDS wins over a PNG
+#                     of the same name, as in the native player (scripts/web-media.sh)
 #                     (default: Media in the repository, when it exists)
 #   RAVELMOOR_PLAYER  the native player; when it can --export-art, its sheets are shipped
+#                     for every picture the media folder lacks
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -48,7 +50,7 @@ CXXFLAGS=(--target=wasm32-wasi "--sysroot=$SYSROOT" -std=c++20 -O2 -DNDEBUG -fno
 OBJ="$(mktemp -d)"
 trap 'rm -rf "$OBJ"' EXIT
 
-mapfile -t SOURCES < <(cd "$ROOT" && find src -name '*.cpp' ! -name export.cpp | sort)
+mapfile -t SOURCES < <(cd "$ROOT" && find src -name '*.cpp' ! -name export.cpp ! -name windows_boundary.cpp | sort)
 [ ${#SOURCES[@]} -gt 0 ] || fail "no game sources under src/"
 SOURCES+=(web/wasm/glue.cpp)
 
@@ -93,8 +95,8 @@ fi
 SHIM="$WEB/node_modules/@bjorn3/browser_wasi_shim/dist"
 [ -f "$SHIM/index.js" ] || fail "the WASI shim is missing from web/node_modules"
 
-rm -rf "$OUT/js" "$OUT/vendor" "$OUT/media"
-mkdir -p "$OUT/js" "$OUT/vendor/browser_wasi_shim" "$OUT/media"
+rm -rf "$OUT/js" "$OUT/vendor"
+mkdir -p "$OUT/js" "$OUT/vendor/browser_wasi_shim"
 cp "$WEB/index.html" "$WEB/style.css" "$OUT/"
 cp "$WEB"/src/*.js "$OUT/js/"
 cp "$SHIM"/*.js "$OUT/vendor/browser_wasi_shim/"
@@ -105,7 +107,7 @@ else
     : > "$OUT/strings.txt"
 fi
 
-# ---- Art and sound: exported sheets from the native player, then a media folder ----
+# ---- Art and sound: the media folder's files, then the native player's stand-ins ----
 PLAYER="${RAVELMOOR_PLAYER:-}"
 if [ -z "$PLAYER" ]; then
     for p in "$ROOT/build/release/ravelmoor-play" "$ROOT/build/dev/ravelmoor-play"; do
@@ -115,49 +117,20 @@ if [ -z "$PLAYER" ]; then
         fi
     done
 fi
+ART="$(mktemp -d)"
+trap 'rm -rf "$OBJ" "$ART"' EXIT
 if [ -n "$PLAYER" ] && [ -x "$PLAYER" ] && "$PLAYER" --help 2> /dev/null | grep -q -- '--export-art'; then
-    ART="$(mktemp -d)"
-    if "$PLAYER" --export-art "$ART" > /dev/null; then
-        find "$ART" -maxdepth 1 -type f -iname '*.png' -exec cp {} "$OUT/media/" \;
-    else
+    if ! "$PLAYER" --export-art "$ART" > /dev/null; then
         echo "build-web: $PLAYER --export-art failed; the page draws its own stand-ins" >&2
+        rm -rf "${ART:?}"/*
     fi
-    rm -rf "$ART"
 fi
 MEDIA="${RAVELMOOR_MEDIA:-}"
 if [ -z "$MEDIA" ] && [ -d "$ROOT/Media" ]; then
     MEDIA="$ROOT/Media"
 fi
-if [ -n "$MEDIA" ]; then
-    [ -d "$MEDIA" ] || fail "media folder $MEDIA is not a folder"
-    find "$MEDIA" -maxdepth 1 -type f \( -iname '*.png' -o -iname '*.wav' -o -iname '*.mp3' \) \
-        -exec cp {} "$OUT/media/" \;
-    # DDS art with no PNG beside it is converted, when ImageMagick is at hand.
-    while IFS= read -r -d '' dds; do
-        name="$(basename "${dds%.*}" | tr '[:upper:]' '[:lower:]').png"
-        if ! ls "$MEDIA" | tr '[:upper:]' '[:lower:]' | grep -qxF "$name"; then
-            if command -v convert > /dev/null; then
-                convert "$dds" "png:$OUT/media/$name" 2> /dev/null ||
-                    echo "build-web: $dds could not be converted; the page draws a stand-in" >&2
-            else
-                echo "build-web: $dds needs ImageMagick's convert to ship (Debian package imagemagick)" >&2
-            fi
-        fi
-    done < <(find "$MEDIA" -maxdepth 1 -type f -iname '*.dds' -print0)
-fi
-# Names are matched without regard to case: ship them in lower case.
-for f in "$OUT/media"/*; do
-    [ -e "$f" ] || continue
-    lower="$(dirname "$f")/$(basename "$f" | tr '[:upper:]' '[:lower:]')"
-    [ "$f" = "$lower" ] || mv -f "$f" "$lower"
-done
-# The page asks only for files that are listed, so a missing one costs no request.
-node -e '
-const fs = require("fs");
-const dir = process.argv[1];
-const names = fs.readdirSync(dir).filter((n) => n !== "index.json").sort();
-fs.writeFileSync(dir + "/index.json", JSON.stringify(names, null, 1) + "\n");
-' "$OUT/media"
+[ -z "$MEDIA" ] || [ -d "$MEDIA" ] || fail "media folder $MEDIA is not a folder"
+"$ROOT/scripts/web-media.sh" "$OUT/media" "$MEDIA" "$ART" || fail "the media folder could not be made"
 
 MODULE_KIB="$(du -k "$OUT/ravelmoor.wasm" | cut -f1)"
 MEDIA_FILES="$(($(ls "$OUT/media" | wc -l) - 1))"

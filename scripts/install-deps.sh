@@ -4,7 +4,9 @@
 #            libsquish, a font)
 #   test     the test suite, fuzzing, memcheck and benchmarks
 #   web      the browser build and its tests
-#   windows  the Windows DLL, its check host and the tests under Wine
+#   windows  the Windows DLLs (x64 and x86), their check hosts and the tests
+#            under Wine; 32-bit Wine needs Debian's i386 architecture, which
+#            this group adds
 #   package  the .deb and the Windows zip
 #   all      every group (the default)
 # As root it names what it is about to install, then runs apt-get; otherwise it
@@ -16,8 +18,8 @@ PLAY=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf
 TEST=(clang-14 clang-format libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick sox libsox-fmt-mp3 xvfb xdotool x11-apps valgrind)
 WEB=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
-  chromium nodejs)
-WINDOWS=(g++-mingw-w64-x86-64 wine64 clang-14 lld-14)
+  chromium nodejs imagemagick)
+WINDOWS=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine32:i386 clang-14 lld-14)
 PACKAGE=(dpkg-dev fakeroot lintian zip unzip file)
 
 groups=("$@")
@@ -49,13 +51,29 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
+# A package of another architecture (wine32:i386) needs that architecture
+# added before apt-get update.
+add_arch=""
+for p in "${missing[@]}"; do
+  case "$p" in
+    *:i386) dpkg --print-foreign-architectures | grep -qx i386 || add_arch=i386 ;;
+  esac
+done
+
 if [ "$(id -u)" -eq 0 ]; then
   echo "install-deps (${groups[*]}): installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
+  if [ -n "$add_arch" ]; then
+    dpkg --add-architecture "$add_arch"
+  fi
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else
   echo "install-deps (${groups[*]}): missing packages; run:" >&2
-  echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  prefix=""
+  if [ -n "$add_arch" ]; then
+    prefix="sudo dpkg --add-architecture $add_arch && sudo apt-get update && "
+  fi
+  echo "  ${prefix}sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi

@@ -27,6 +27,7 @@
 #include "play/replay.h"
 #include "play/run_states.h"
 #include "play/savestates.h"
+#include "play/scores.h"
 #include "play/summary.h"
 #include "render/renderer.h"
 #include "setup.h"
@@ -90,6 +91,7 @@ struct HeadlessRun {
 struct Outcome {
     RunWatch watch;
     bool stoppedAtEnd = false;
+    bool finished = false; // the first EndGame came from a RenderFrame: the game was over, not left
 };
 
 int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures, Outcome& outcome) {
@@ -155,7 +157,9 @@ int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures, Outco
         if (pictures != nullptr) {
             pictures->beforeRender();
         }
+        const bool endedBefore = watch.endGameScore().has_value();
         run.client.RenderFrame();
+        outcome.finished = outcome.finished || (!endedBefore && watch.endGameScore());
         watch.endFrame(f);
         if (pictures != nullptr) {
             pictures->afterFrame(f, watch);
@@ -211,6 +215,28 @@ void Summarise(const Options& o, const Outcome& outcome, const RecordingHost& ho
     } else {
         PrintSummary(stdout, report, outcome.watch, host);
     }
+}
+
+// A run with --scores enters its game in that table if it was finished; 1
+// when the table could not be written.
+int KeepRunScore(const Options& o, const Outcome& outcome) {
+    if (o.scoresPath.empty() || !outcome.watch.endGameScore()) {
+        return 0;
+    }
+    const int score = *outcome.watch.endGameScore();
+    const KeptScore k = KeepScore(o.scoresPath, score, outcome.finished, Today());
+    for (const std::string& w : k.warnings) {
+        Fail(w);
+    }
+    std::FILE* info = o.json ? stderr : stdout;
+    if (!outcome.finished) {
+        std::fprintf(info, "best scores: %d from the exit button is not a finished game: not entered\n", score);
+    } else if (k.place) {
+        std::fprintf(info, "best scores: %d in place %zu (%s)\n", score, *k.place + 1, o.scoresPath.c_str());
+    } else {
+        std::fprintf(info, "best scores: %d is not among the ten best (%s)\n", score, o.scoresPath.c_str());
+    }
+    return outcome.finished && !k.kept ? 1 : 0;
 }
 
 // [SECTION] Runs with and without pictures ----------------------------------------------------
@@ -287,6 +313,8 @@ int DrawnRun(HeadlessRun& run) {
         }
         if (driven != 2) {
             Summarise(o, outcome, host);
+            const int kept = KeepRunScore(o, outcome);
+            status = status == 0 ? kept : status;
         }
     }
     SDL_DestroyRenderer(sdl);
@@ -361,6 +389,8 @@ int RunHeadless(const Options& given) {
         status = Drive(run, host, nullptr, outcome);
         if (status != 2) {
             Summarise(o, outcome, host);
+            const int kept = KeepRunScore(o, outcome);
+            status = status == 0 ? kept : status;
         }
     } else {
         status = DrawnRun(run);

@@ -11,10 +11,11 @@
 
 #include "options.h"
 
-// Runs the game and prints the summary; returns the exit code: 0, 1 when a
-// picture, a state or the recording could not be written, 2 for a setup that
-// cannot run (nothing is played; a state file the game refuses is one), 3
-// when a replay went its own way or cannot be followed.
+// Runs the game and prints the summary (and, with --scores, enters a
+// finished game in that table); returns the exit code: 0, 1 when a picture,
+// a state, the recording or the table could not be written, 2 for a setup
+// that cannot run (nothing is played; a state file the game refuses is one),
+// 3 when a replay went its own way or cannot be followed.
 int RunHeadless(const Options& options);
 // Writes the stand-in sheet of every texture the game loads to the folder.
 int ExportArt(const Options& options);

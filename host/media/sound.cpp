@@ -42,6 +42,7 @@ bool SoundPlayer::open(std::string& error) {
     }
     Mix_AllocateChannels(kChannels);
     open_ = true;
+    setLevels(musicLevel_, soundLevel_);
     return true;
 }
 
@@ -143,7 +144,8 @@ void SoundPlayer::playMusic(const std::string& path, float volume) {
     if (m == nullptr) {
         return;
     }
-    Mix_VolumeMusic(MixerVolume(volume));
+    musicVolume_ = volume;
+    Mix_VolumeMusic(MixerVolume(volume) * musicLevel_ / 100);
     if (Mix_PlayMusic(m, -1) == 0) {
         currentMusic_ = Key(path);
     }
@@ -180,6 +182,28 @@ void SoundPlayer::stopAll() {
     Mix_HaltMusic();
     channels_.clear();
     currentMusic_.clear();
+}
+
+void SoundPlayer::setLevels(int music, int sounds) {
+    musicLevel_ = std::clamp(music, 0, 100);
+    soundLevel_ = std::clamp(sounds, 0, 100);
+    if (open_) {
+        Mix_MasterVolume(MIX_MAX_VOLUME * soundLevel_ / 100); // every channel; the music has its own
+        Mix_VolumeMusic(MixerVolume(musicVolume_) * musicLevel_ / 100);
+    }
+}
+
+void SoundPlayer::pause(bool paused) {
+    if (!open_) {
+        return;
+    }
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 int SoundPlayer::channelsPlaying(const std::string& path) const {

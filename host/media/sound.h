@@ -1,7 +1,8 @@
 // Sound and music through SDL2_mixer. Sounds (WAV or MP3) are decoded once
 // and may overlap; there is one music stream, which loops. Volume 1000 is
 // full volume. StopSound stops what was started under that path, music or
-// sound. Missing files stay silent and are reported once.
+// sound. Missing files stay silent and are reported once. The player's own
+// levels for music and sounds (0 to 100) scale whatever the game asks for.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -32,6 +33,11 @@ public:
     void playMusic(const std::string& path, float volume);
     void stop(const std::string& path);
     void stopAll();
+    // The player's levels, 0 to 100, for the music and for all sounds; they
+    // hold for what plays now and what is started later.
+    void setLevels(int music, int sounds);
+    // Everything that plays holds still, or goes on.
+    void pause(bool paused);
 
     // What is playing under a path: sound channels, and whether it is the music.
     int channelsPlaying(const std::string& path) const;
@@ -53,4 +59,6 @@ private:
     std::map<std::string, Mix_Music*> music_;
     std::map<std::string, std::vector<int>> channels_; // key to channels it was started on
     std::string currentMusic_;                         // key of the music started last
+    float musicVolume_ = 1000;                         // the game's volume for that music
+    int musicLevel_ = 100, soundLevel_ = 100;
 };

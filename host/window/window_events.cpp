@@ -1,11 +1,12 @@
 // The window's events as the game's messages: keys through the key map and
 // the mouse at screen points while the player plays, Enter and clicks on the
-// end screen, F11 for the whole screen and Escape to leave.
+// end screen, F11 for the whole screen and Escape to leave. The pause, the
+// player's own keys and the controllers are in window_comforts.cpp.
 #include "window/window_play.h"
 
 #include <cstdint>
 
-#include "window/end_screen.h"
+#include "screens/screens.h"
 #include "window/keymap.h"
 #include "window/window_screen.h"
 
@@ -25,6 +26,7 @@ void WindowPlay::handleEvents() {
                 releaseAll();
                 rewinding_ = false;
             }
+            autoPause(e.window);
             break;
         case SDL_KEYDOWN:
             keyDown(e.key);
@@ -40,22 +42,27 @@ void WindowPlay::handleEvents() {
             mouseButton(e.button);
             break;
         default:
+            padEvent(e);
             break;
         }
     }
 }
 
-// F11 and Escape are the window's; Enter plays again on the end screen; the
-// rest go to the game through the key map.
+// F11 and Escape are the window's, the pause and volume keys the player's;
+// Enter plays again on the end screen; the rest go to the game through the
+// key map, but not while it is paused.
 void WindowPlay::keyDown(const SDL_KeyboardEvent& e) {
     if (e.repeat != 0) {
         return; // a held key is one press
     }
+    hint_ = false; // the first key press takes the controls hint away
     if (e.keysym.sym == SDLK_F11) {
         const bool full = (SDL_GetWindowFlags(screen_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(screen_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else if (e.keysym.sym == SDLK_ESCAPE) {
         running_ = false;
+    } else if (playerKey(e.keysym.sym) || paused_) {
+        return;
     } else if (stateKey(e.keysym.sym, true)) {
         // F5, F9 and Backspace: window_states.cpp
     } else if (ended_) {
@@ -72,7 +79,7 @@ void WindowPlay::keyUp(const SDL_KeyboardEvent& e) {
     if (stateKey(e.keysym.sym, false)) {
         return;
     }
-    if (!ended_ && playerPlays_) {
+    if (!ended_ && !paused_ && playerPlays_) {
         if (const int vk = keys_.translate(e.keysym.sym); vk >= 0) {
             held_.erase(vk);
             input_.key(kKeyUp, static_cast<std::uint32_t>(vk));
@@ -85,7 +92,7 @@ void WindowPlay::mouseMotion(const SDL_MouseMotionEvent& e) {
     screen_.toScreen(e.x, e.y, sx, sy);
     if (ended_) {
         ended_->hover(sx, sy);
-    } else if (playerPlays_) {
+    } else if (playerPlays_ && !paused_) {
         input_.mouse(kMouseMove, sx, sy);
     }
 }
@@ -102,7 +109,7 @@ void WindowPlay::mouseButton(const SDL_MouseButtonEvent& e) {
             playAgain_ = playAgain_ || c == EndScreen::PlayAgain;
             running_ = running_ && c != EndScreen::Quit;
         }
-    } else if (!playerPlays_) {
+    } else if (!playerPlays_ || paused_) {
         return;
     } else if (e.button == SDL_BUTTON_LEFT) {
         input_.mouse(down ? kLeftDown : kLeftUp, sx, sy);

@@ -15,6 +15,7 @@
 #include "play/player_host.h"
 #include "play/replay.h"
 #include "render/renderer.h"
+#include "settings.h"
 #include "setup.h"
 #include "window/keymap.h"
 #include "window/window_play.h"
@@ -44,10 +45,34 @@ bool SettleOptions(Options& o, Replay& replay) {
     }
     return true;
 }
+
+// The settings with what the player changed in the window: the volume keys
+// and M, and the window's size if it was resized (not full screen).
+Settings Changed(Settings s, const WindowPlay& play, const WindowScreen& screen) {
+    if (play.volumeChanged()) {
+        s.musicVolume = play.volume().music;
+        s.soundVolume = play.volume().sound;
+        s.mute = play.volume().muted;
+    }
+    int w = 0, h = 0;
+    if (screen.resizedTo(w, h)) {
+        s.windowWidth = w;
+        s.windowHeight = h;
+    }
+    return s;
+}
 } // namespace
 
 int RunWindow(const Options& given) {
     Options o = given;
+    // The settings kept from the last run, under the command line.
+    KeptSettings kept;
+    std::vector<std::string> warnings;
+    kept.read(DefaultSettingsPath(), warnings);
+    for (const std::string& w : warnings) {
+        WindowFail(w);
+    }
+    ApplySettings(kept.settings(), o);
     Replay replay;
     if (!SettleOptions(o, replay)) {
         return 2;
@@ -83,6 +108,7 @@ int RunWindow(const Options& given) {
         return 1;
     }
     std::optional<int> lastScore;
+    bool lastFinished = false;
     int status = 0;
     {
         NoteOnce notes;
@@ -92,7 +118,8 @@ int RunWindow(const Options& given) {
             notes("text", error);
         }
         SoundPlayer sound(setup.media, [&notes](const std::string& path, const std::string& why) { notes(path, why); });
-        if (!o.mute && !sound.open(error)) {
+        // Open even when muted, so that M can bring the sound back.
+        if (!sound.open(error) && !o.mute) {
             notes("sound", error + "; playing silent");
         }
         SDL_ShowCursor(SDL_DISABLE); // the game draws its own pointer
@@ -100,9 +127,15 @@ int RunWindow(const Options& given) {
         WindowPlay play(WindowParts{o, replay, setup, keys, writer, session, screen, notes, renderer, text, sound});
         play.run();
         lastScore = play.lastScore();
+        lastFinished = play.lastFinished();
         status = play.status();
+        if (std::string why; !kept.keep(Changed(kept.settings(), play, screen), why)) {
+            WindowFail(why);
+        }
     }
-    if (lastScore) {
+    if (lastScore && !lastFinished) {
+        std::printf("score: %d (left by the exit button: not a finished game)\n", *lastScore);
+    } else if (lastScore) {
         std::printf("score: %d\n", *lastScore);
     } else {
         std::printf("score: none (the game was left before it ended)\n");

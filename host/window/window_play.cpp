@@ -13,6 +13,7 @@
 #include "media/text_drawer.h"
 #include "module/session.h"
 #include "play/player_host.h"
+#include "play/scores.h"
 #include "render/renderer.h"
 #include "setup.h"
 #include "window/keymap.h"
@@ -33,11 +34,25 @@ WindowPlay::WindowPlay(const WindowParts& parts)
       sound_(parts.sound), replaying_(!parts.options.replayPath.empty()),
       playerPlays_(!replaying_ && !parts.options.autoplay),
       input_(parts.session.client(), parts.writer.isOpen() ? &parts.writer : nullptr),
-      ticks_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+      ticks_(static_cast<double>(SDL_GetPerformanceFrequency())),
+      // The default table holds the player's own games; a table named on the
+      // command line takes the autopilot's too. (A replay watched here ends
+      // with the recording, before any end screen.)
+      scoresPath_(!parts.options.scoresPath.empty() ? parts.options.scoresPath
+                  : playerPlays_                    ? DefaultScoresPath()
+                                                    : std::string()) {
+    volume_.music = o_.musicVolume;
+    volume_.sound = o_.soundVolume;
+    volume_.muted = o_.mute;
+    volume_.applyTo(sound_);
+}
 
 WindowPlay::~WindowPlay() = default;
 
 void WindowPlay::run() {
+    if (std::string why; !pads_.open(why)) {
+        notes_("controllers", why);
+    }
     startGame();
     last_ = SDL_GetPerformanceCounter();
     if (cursor_ && replay_.frames == 0) {
@@ -53,6 +68,11 @@ void WindowPlay::run() {
         if (playAgain_ && !startAgain()) {
             break;
         }
+        if (paused_) {
+            showPaused(); // no Update, no RenderFrame
+            pace(frameStart);
+            continue;
+        }
         const double elapsed = feedFrame();
         if (!running_) {
             break;
@@ -65,10 +85,11 @@ void WindowPlay::run() {
         if (ended_) {
             drawEndScreen();
         }
+        const bool overlaid = drawOverlays();
         text_.endFrame();
         takeScreenshots();
-        drawNotice();
-        screen_.present(ended_ ? screen_.endScreen : screen_.screen);
+        const bool noticed = drawNotice(overlaid);
+        screen_.present(ended_ || overlaid || noticed ? screen_.endScreen : screen_.screen);
         if (o_.framesGiven && frame_ >= o_.frames && !replaying_) {
             running_ = false;
         }
@@ -96,6 +117,7 @@ void WindowPlay::startGame() {
     if (replaying_) {
         cursor_.emplace(replay_);
     }
+    hint_ = playerPlays_;
     SDL_SetRenderTarget(screen_.renderer, screen_.screen);
     renderer_.beginFrame();
     session_.client()->Initialize(host_.get(), 0, 0);
@@ -173,6 +195,8 @@ double WindowPlay::feedFrame() {
 // check, a replay checks its own, and a game that has ended shows the end
 // screen.
 void WindowPlay::stepGame(double elapsed) {
+    // An EndGame already in before this frame came from the input: the exit button.
+    const bool endedBefore = host_->endedWith().has_value();
     const long gameFrame = input_.update(elapsed);
     SDL_SetRenderTarget(screen_.renderer, screen_.screen);
     renderer_.beginFrame();
@@ -184,7 +208,7 @@ void WindowPlay::stepGame(double elapsed) {
     if (cursor_) {
         checkReplay(gameFrame);
     } else if (host_->endedWith()) {
-        endGame();
+        endGame(!endedBefore);
     }
 }
 
@@ -214,12 +238,37 @@ void WindowPlay::pace(Uint32 frameStart) const {
 
 // [SECTION] The end screen and screenshots ------------------------------------------------------
 
-// The game has ended: the keys still down are let go and the pointer comes back.
-void WindowPlay::endGame() {
-    ended_.emplace(*host_->endedWith());
-    lastScore_ = host_->endedWith();
+// The game has ended: its score is kept if it was finished, the keys still
+// down are let go and the pointer comes back.
+void WindowPlay::endGame(bool finished) {
+    const int score = *host_->endedWith();
+    ended_.emplace(score, keepScore(score, finished));
+    lastScore_ = score;
+    lastFinished_ = finished;
     releaseAll();
     SDL_ShowCursor(SDL_ENABLE);
+}
+
+// The game in the best-scores table, if the run keeps one; what the end
+// screen shows of it.
+std::optional<ScoreBoard> WindowPlay::keepScore(int score, bool finished) {
+    if (scoresPath_.empty()) {
+        return std::nullopt;
+    }
+    const KeptScore k = KeepScore(scoresPath_, score, finished, Today());
+    for (const std::string& w : k.warnings) {
+        WindowFail(w);
+    }
+    ScoreBoard board;
+    board.note = !finished ? ScoreBoard::LeftEarly : k.place ? ScoreBoard::Placed : ScoreBoard::NotPlaced;
+    board.entries = k.table.entries();
+    board.marked = k.place;
+    board.kept = k.kept || !finished;
+    if (finished && k.place) {
+        std::printf("best scores: %d in place %zu (%s)\n", score, *k.place + 1, scoresPath_.c_str());
+        std::fflush(stdout);
+    }
+    return board;
 }
 
 // The last game frame with the end screen over it.

@@ -1,8 +1,9 @@
 // Game after game in the window: the window's events as the game's keys and
 // mouse, one Update and RenderFrame per displayed frame with the player's,
-// the autopilot's or a replay's input (recorded if asked), the quick slot and
-// the rewind, the end-of-game screen with play again, and screenshots and
-// states of the frames asked for.
+// the autopilot's or a replay's input (recorded if asked), the end-of-game
+// screen with play again, and screenshots and states of the frames asked
+// for. Around the game: the pause, the controllers, the volume keys, the
+// controls hint, the best scores, the quick slot and the rewind.
 #pragma once
 
 #include <SDL.h>
@@ -18,7 +19,9 @@
 #include "play/game_input.h"
 #include "play/replay.h"
 #include "play/run_states.h"
-#include "window/end_screen.h"
+#include "screens/screens.h"
+#include "window/controller.h"
+#include "window/volume.h"
 
 class GameSession;
 class KeyMap;
@@ -62,6 +65,11 @@ public:
     int status() const { return status_; }
     // The score the last ended game handed over, if a game ended.
     std::optional<int> lastScore() const { return lastScore_; }
+    // Whether that game was finished rather than left by the exit button.
+    bool lastFinished() const { return lastFinished_; }
+    // The volume as the player left it, and whether the keys changed it.
+    const Volume& volume() const { return volume_; }
+    bool volumeChanged() const { return volumeChanged_; }
 
 private:
     // Games: starting one, the recording of the first, playing again.
@@ -79,10 +87,19 @@ private:
     double feedFrame();
     void stepGame(double elapsed);
     void checkReplay(long gameFrame);
-    void endGame();
+    void endGame(bool finished);
+    std::optional<ScoreBoard> keepScore(int score, bool finished);
     void drawEndScreen();
     void takeScreenshots();
     void pace(Uint32 frameStart) const;
+    // The player's comforts (window_comforts.cpp): the pause, its own keys,
+    // the controllers, and what it draws over the game.
+    void setPaused(bool paused);
+    void showPaused();
+    bool playerKey(SDL_Keycode key);
+    void autoPause(const SDL_WindowEvent& e);
+    void padEvent(const SDL_Event& e);
+    bool drawOverlays();
     // Savestates (window_states.cpp): the game's states at its start and
     // after each frame, a replay's state lines, the quick slot, the rewind,
     // and the notice that tells of them.
@@ -94,7 +111,7 @@ private:
     void quickLoad();
     void rewindStep();
     void showNotice(const std::string& key, const std::string& part = {});
-    void drawNotice();
+    bool drawNotice(bool overOverlays);
 
     const Options& o_;
     const Replay& replay_;
@@ -124,9 +141,20 @@ private:
     Uint64 last_ = 0;
     const double ticks_;
     std::optional<int> lastScore_;
+    bool lastFinished_ = false;
     int status_ = 0;
+
+    Controllers pads_;
+    std::vector<PadAction> padActions_;
+    Volume volume_;
+    bool volumeChanged_ = false;
+    Uint64 volumeNoteUntil_ = 0; // the volume note shows until this tick
+    bool paused_ = false;
+    bool hint_ = false;            // the controls hint, until the first key press
+    const std::string scoresPath_; // "" when the run keeps no scores
+
     RunStates states_;
     bool rewinding_ = false; // Backspace is held
     std::string notice_;
-    Uint32 noticeUntil_ = 0;
+    Uint64 noticeUntil_ = 0; // the notice shows until this tick
 };

@@ -27,8 +27,11 @@ bool WindowScreen::open(const Options& o, std::string& error) {
         return false;
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window = SDL_CreateWindow("Ravelmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * o.scale,
-                              kScreenHeight * o.scale, flags);
+    const bool sized = o.windowWidth > 0 && o.windowHeight > 0; // the size the settings kept
+    openedWidth = sized ? o.windowWidth : kScreenWidth * o.scale;
+    openedHeight = sized ? o.windowHeight : kScreenHeight * o.scale;
+    window =
+        SDL_CreateWindow("Ravelmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, openedWidth, openedHeight, flags);
     if (window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -61,6 +64,14 @@ Letterbox WindowScreen::letterbox() const {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     return FitScreen(ow, oh);
+}
+
+bool WindowScreen::resizedTo(int& w, int& h) const {
+    if (window == nullptr || (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) {
+        return false;
+    }
+    SDL_GetWindowSize(window, &w, &h);
+    return w != openedWidth || h != openedHeight;
 }
 
 void WindowScreen::toScreen(int wx, int wy, int& sx, int& sy) const {

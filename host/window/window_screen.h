@@ -1,5 +1,5 @@
 // The window the player plays in: SDL's window and renderer, the game's
-// 800 × 600 screen texture and the end screen's copy of it, the letterboxed
+// 800 × 600 screen texture and the player's copy of it, the letterboxed
 // present, window points to screen points, and screenshots.
 #pragma once
 
@@ -14,8 +14,9 @@ struct WindowScreen {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* screen = nullptr;    // the game's 800 × 600 screen
-    SDL_Texture* endScreen = nullptr; // the last frame with the end screen over it
+    SDL_Texture* endScreen = nullptr; // the last frame with the player's own screen over it (end, pause, hint)
     bool vsync = false;
+    int openedWidth = 0, openedHeight = 0;
 
     WindowScreen() = default;
     ~WindowScreen();
@@ -25,6 +26,9 @@ struct WindowScreen {
     // Starts SDL's video and opens the window; false with a one-line reason.
     bool open(const Options& o, std::string& error);
     Letterbox letterbox() const;
+    // The window's size, when it is not full screen and is not the size it
+    // opened at.
+    bool resizedTo(int& w, int& h) const;
     // A window point to a screen point.
     void toScreen(int wx, int wy, int& sx, int& sy) const;
     // Shows `what` letterboxed in the window.

@@ -20,7 +20,7 @@
 #include "window/window_screen.h"
 
 namespace {
-constexpr Uint32 kNoticeMilliseconds = 2000;
+constexpr Uint64 kNoticeMilliseconds = 2000;
 constexpr SDL_Rect kNoticeBand{150, 78, 500, 34};
 } // namespace
 
@@ -177,22 +177,28 @@ void WindowPlay::rewindStep() {
 // [SECTION] The notice -----------------------------------------------------------------------
 void WindowPlay::showNotice(const std::string& key, const std::string& part) {
     notice_ = text_.words(part.empty() ? key : key + "|" + part);
-    noticeUntil_ = SDL_GetTicks() + kNoticeMilliseconds;
+    noticeUntil_ = SDL_GetTicks64() + kNoticeMilliseconds;
 }
 
-// Over the frame as shown, after its screenshots: the notice is the
-// player's, not the game's.
-void WindowPlay::drawNotice() {
-    if (notice_.empty() || SDL_TICKS_PASSED(SDL_GetTicks(), noticeUntil_)) {
+// After the screenshots, over the end screen or a copy of the game's frame
+// (the one the other overlays are on, when they are drawn): the notice is the
+// player's, not the game's. False when there is none.
+bool WindowPlay::drawNotice(bool overOverlays) {
+    if (notice_.empty() || SDL_GetTicks64() >= noticeUntil_) {
         notice_.clear();
-        return;
+        return false;
     }
     SDL_Renderer* r = screen_.renderer;
-    SDL_SetRenderTarget(r, ended_ ? screen_.endScreen : screen_.screen);
+    SDL_SetRenderTarget(r, screen_.endScreen);
+    SDL_RenderSetClipRect(r, nullptr);
+    if (!ended_ && !overOverlays) {
+        SDL_RenderCopy(r, screen_.screen, nullptr, nullptr);
+    }
     renderer_.setClip(0, 0, kScreenWidth, kScreenHeight);
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 170);
     SDL_RenderFillRect(r, &kNoticeBand);
     text_.drawCentred(renderer_, notice_, kNoticeBand.x + kNoticeBand.w / 2, kNoticeBand.y + 7, 18, false, 0xFFFFFFFF);
+    return true;
 }

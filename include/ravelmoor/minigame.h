@@ -5,12 +5,24 @@
 // through the IMiniGameHost it hands to Initialize. The order and types of the
 // virtual functions below are fixed: a host compiled separately relies on the
 // layout. Only ever append to this file.
+//
+// On Windows the module is a DLL for hosts built with the Microsoft compiler.
+// Such a host includes this header as it is and gets its own std::string and
+// its own virtual destructor, which are what the DLL speaks: Microsoft's
+// release std::string (32 bytes on x64, 24 on x86) and a destructor of one
+// table slot. A debug build's std::string is larger and cannot cross, so a
+// host must be a release build; the check below stops any other.
 #ifndef RAVELMOOR_MINIGAME_H
 #define RAVELMOOR_MINIGAME_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#if defined(_MSC_VER)
+static_assert(sizeof(std::string) == 16 + 2 * sizeof(std::size_t),
+              "the Ravelmoor DLL speaks the std::string of a release build (_ITERATOR_DEBUG_LEVEL 0)");
+#endif
 
 // A texture handle handed out by the host; -1 is none.
 using TextureId = std::int32_t;
@@ -19,43 +31,48 @@ using TextureId = std::int32_t;
 // the table but are never called by the module.
 class IMiniGameHost {
 public:
-    virtual void Reserved0() = 0;                                             // 0
+    virtual void Reserved0() = 0; // 0
     virtual int LoadTexture(const std::string& path, int mode, float frameWidth, float frameHeight, float originX,
                             float originY, float left, float top, float right, float bottom, int columns,
-                            int rows) = 0;                                    // 1
+                            int rows) = 0;                                   // 1
     virtual bool GetFrameSize(int texture, float& width, float& height) = 0; // 2
-    virtual void Reserved3() = 0;                                             // 3
+    virtual void Reserved3() = 0;                                            // 3
     virtual void DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
                             float scaleY, float u0, float v0, float u1, float v1) = 0; // 4
-    virtual void Reserved5() = 0;                                                       // 5
-    virtual void Reserved6() = 0;                                                       // 6
-    virtual void Reserved7() = 0;                                                       // 7
-    virtual void Reserved8() = 0;                                                       // 8
-    virtual void Reserved9() = 0;                                                       // 9
-    virtual void SetClip(int left, int top, int right, int bottom) = 0;                 // 10
+    virtual void Reserved5() = 0;                                                      // 5
+    virtual void Reserved6() = 0;                                                      // 6
+    virtual void Reserved7() = 0;                                                      // 7
+    virtual void Reserved8() = 0;                                                      // 8
+    virtual void Reserved9() = 0;                                                      // 9
+    virtual void SetClip(int left, int top, int right, int bottom) = 0;                // 10
     virtual void DrawText(const std::string& key, float x, float y, float width, float height, int format,
-                          std::uint32_t colour) = 0;                          // 11
-    virtual void PlaySound(const std::string& path, float volume) = 0;       // 12
-    virtual void PlayMusic(const std::string& path, float volume) = 0;       // 13
-    virtual void Reserved14() = 0;                                            // 14
-    virtual void StopSound(const std::string& path) = 0;                     // 15
-    virtual void EndGame(int score) = 0;                                      // 16
+                          std::uint32_t colour) = 0;                   // 11
+    virtual void PlaySound(const std::string& path, float volume) = 0; // 12
+    virtual void PlayMusic(const std::string& path, float volume) = 0; // 13
+    virtual void Reserved14() = 0;                                     // 14
+    virtual void StopSound(const std::string& path) = 0;               // 15
+    virtual void EndGame(int score) = 0;                               // 16
 
 protected:
     // The module never deletes the host.
     ~IMiniGameHost() = default;
 };
 
-// The game as the host sees it.
+// The game as the host sees it. The slot numbers are the Microsoft ABI's,
+// where the destructor is one slot; under the Itanium ABI of GCC and Clang
+// elsewhere it takes two (complete and deleting), so each later slot sits one
+// further on.
 class IMiniGameClient {
 public:
-    virtual ~IMiniGameClient() = default;                                                                  // 0
-    virtual bool Initialize(IMiniGameHost* host, std::uintptr_t reserved1, std::uintptr_t reserved2) = 0; // 1
-    virtual bool HandleMouse(std::uint32_t message, std::uintptr_t reserved, std::int32_t x, std::int32_t y) = 0; // 2
-    virtual bool HandleKey(std::uint32_t message, std::uint32_t key) = 0;                                 // 3
-    virtual bool Update(double elapsed) = 0;                                                               // 4
-    virtual bool RenderFrame() = 0;                                                                        // 5
-    virtual bool QueryFlag() = 0;                                                                          // 6
+    virtual ~IMiniGameClient() = default; // 0 (Itanium: 0 and 1)
+    virtual bool Initialize(IMiniGameHost* host, std::uintptr_t reserved1,
+                            std::uintptr_t reserved2) = 0; // 1 (Itanium: 2)
+    virtual bool HandleMouse(std::uint32_t message, std::uintptr_t reserved, std::int32_t x,
+                             std::int32_t y) = 0;                         // 2 (Itanium: 3)
+    virtual bool HandleKey(std::uint32_t message, std::uint32_t key) = 0; // 3 (Itanium: 4)
+    virtual bool Update(double elapsed) = 0;                              // 4 (Itanium: 5)
+    virtual bool RenderFrame() = 0;                                       // 5 (Itanium: 6)
+    virtual bool QueryFlag() = 0;                                         // 6 (Itanium: 7)
 };
 
 extern "C" {

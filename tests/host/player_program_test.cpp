@@ -20,14 +20,21 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 } // namespace
 
-TEST(PlayerProgram, HelpListsEveryOption) {
+TEST(PlayerProgram, HelpListsEveryOptionAndKey) {
     std::string out;
     ASSERT_EQ(RunCommand(PlayerCommand() + " --help", &out), 0);
     for (const char* option :
-         {"--media",    "--strings", "--keys",   "--font",          "--scale", "--fullscreen", "--mute",   "--headless",
-          "--frames",   "--dt",      "--seed",   "--screenshot",    "--trace", "--export-art", "--module", "--help",
-          "--autoplay", "--record",  "--replay", "--contact-sheet", "--every", "--render",     "--json"}) {
+         {"--media",        "--strings",       "--keys",   "--font",   "--scale",    "--fullscreen",
+          "--mute",         "--headless",      "--frames", "--dt",     "--seed",     "--screenshot",
+          "--trace",        "--export-art",    "--module", "--help",   "--autoplay", "--record",
+          "--replay",       "--contact-sheet", "--every",  "--render", "--json",     "--music-volume",
+          "--sound-volume", "--scores"}) {
         EXPECT_NE(out.find(option), std::string::npos) << option;
+    }
+    for (const char* key : {"P or Pause", "- and = (or +)", "M mutes", "F11", "Esc", "Enter", "D-pad or left stick",
+                            "south button (A) jumps", "west (X) strikes low", "north (Y) high", "east (B) medium",
+                            "Start pauses", "ravelmoor/settings", "ravelmoor/scores"}) {
+        EXPECT_NE(out.find(key), std::string::npos) << key;
     }
 }
 
@@ -41,6 +48,9 @@ TEST(PlayerProgram, BadArgumentsGiveOneLineAndExitCodeTwo) {
         {"--headless --bogus", "unknown option --bogus"},
         {"--headless --frames", "needs a value"},
         {"--scale 0", "--scale needs"},
+        {"--headless --music-volume 101", "--music-volume needs a whole number from 0 to 100"},
+        {"--headless --sound-volume loud", "--sound-volume needs a whole number from 0 to 100"},
+        {"--headless --scores", "needs a value"},
         {"--headless --frames 10 --screenshot 11:x.png", "beyond the last frame"},
         {"--headless --screenshot nope", "FRAME:FILE.png"},
         {"--headless --media " + Quote(missing), "is not a folder"},

@@ -8,7 +8,7 @@
 #     outside host; the tree moved to another folder still works;
 #  3. lintian on the .deb, which must report no errors;
 #  4. the Windows zip, where there is one, holds the DLL, the header, the
-#     check host and the README.
+#     check host and the README, and its check host plays under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
@@ -72,5 +72,13 @@ if [ -f "$ZIP" ]; then
   for f in ravelmoor.dll ravelmoor-check.exe include/ravelmoor/minigame.h README.txt; do
     grep -q "/$f\$" <<< "$LIST" || fail "the zip lacks $f"
   done
+  if [ -x /usr/lib/wine/wine64 ]; then
+    step "the zip's check host under Wine"
+    unzip -q "$ZIP" -d "$TMP/zip"
+    (cd "$TMP/zip"/ravelmoor-*-windows-x64 && WINEPREFIX="$TMP/wine" WINEDEBUG=-all \
+      /usr/lib/wine/wine64 ravelmoor-check.exe --seconds 2) > "$TMP/check.txt" 2>&1 ||
+      { cat "$TMP/check.txt" >&2; fail "the zip's check host failed"; }
+    grep -q "ravelmoor-check: ok" "$TMP/check.txt" || { cat "$TMP/check.txt" >&2; fail "the check host did not say ok"; }
+  fi
 fi
 step "all good"

@@ -8,7 +8,8 @@
 // with its origin on (x, y), scaled, with the colour's RGB as a tint and its
 // top byte as opacity. Positions are rounded to whole pixels and drawn
 // without smoothing, as the native player does; text is drawn in its box by
-// the Windows text flags the game passes (0 top left, 5 centred).
+// the Windows text flags the game passes (0 top left, 5 centred). A drawn
+// text is cut at 1 KB, and a text that failed to draw is not tried again.
 
 import { makeFrameGrid } from "./frame-grid.js";
 import { makeStandIn } from "./standins.js";
@@ -25,6 +26,30 @@ const FORMAT_MIDDLE = 4;
 const FORMAT_BOTTOM = 8;
 const FORMAT_WRAP = 16;
 const FONT_FAMILY = `"DejaVu Sans", Verdana, sans-serif`;
+// The most of a text that is drawn, in UTF-8 bytes: no text of the game comes
+// near it, and a longer one would cost every frame dearly.
+export const TEXT_LIMIT = 1024;
+// Texts that failed to draw, remembered up to this many.
+const FAILED_TEXTS_KEPT = 256;
+
+// The text cut to at most `limit` bytes of UTF-8, between whole characters.
+export function capText(text, limit = TEXT_LIMIT) {
+  if (text.length * 3 <= limit) {
+    return text;
+  }
+  let bytes = 0;
+  let end = 0;
+  for (const c of text) {
+    const code = c.codePointAt(0);
+    const size = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+    if (bytes + size > limit) {
+      return text.slice(0, end);
+    }
+    bytes += size;
+    end += c.length;
+  }
+  return text;
+}
 
 // The point size for a box: as tall as a centred box allows, up to 24; 18
 // for everything else.
@@ -88,6 +113,8 @@ export class CanvasHost {
     this.createCanvas = createCanvas;
     this.onEndGame = onEndGame;
     this.textures = [];
+    this.failedTexts = new Set();
+    this.cutWarned = false;
     this.clip = [0, 0, SCREEN_WIDTH, SCREEN_HEIGHT];
     this.ctx.imageSmoothingEnabled = false;
     this.ctx.save();
@@ -225,10 +252,30 @@ export class CanvasHost {
   }
 
   drawText(key, x, y, width, height, format, colour) {
-    const text = resolveText(this.strings, key);
+    const whole = resolveText(this.strings, key);
+    const text = capText(whole);
+    if (text !== whole && !this.cutWarned) {
+      this.cutWarned = true;
+      console.warn(`ravelmoor: a text of ${whole.length} characters is cut to ${TEXT_LIMIT} bytes`);
+    }
     this.stats.texts.push(text);
-    const ctx = this.ctx;
     const size = textPointSize(format, height);
+    const attempt = `${format}|${size}|${text}`;
+    if (this.failedTexts.has(attempt)) {
+      return;
+    }
+    try {
+      this.drawTextNow(text, x, y, width, height, format, colour, size);
+    } catch (error) {
+      console.warn(`ravelmoor: a text could not be drawn (${error.message}); it is left out from now on`);
+      if (this.failedTexts.size < FAILED_TEXTS_KEPT) {
+        this.failedTexts.add(attempt);
+      }
+    }
+  }
+
+  drawTextNow(text, x, y, width, height, format, colour, size) {
+    const ctx = this.ctx;
     // Centred texts (the title) are bold, as in the native player.
     ctx.font = `${format & FORMAT_CENTRE ? "bold " : ""}${size}px ${FONT_FAMILY}`;
     const lineHeight = Math.round(size * 1.2);
@@ -236,17 +283,22 @@ export class CanvasHost {
     const blockWidth = Math.max(0, ...lines.map((line) => ctx.measureText(line).width));
     const at = placeText(format, x, y, width, height, blockWidth, lines.length * lineHeight);
     ctx.save();
-    ctx.beginPath();
-    ctx.rect(Math.floor(x), Math.floor(y), Math.ceil(x + width) - Math.floor(x), Math.ceil(y + height) - Math.floor(y));
-    ctx.clip();
-    ctx.fillStyle = cssColour(colour);
-    ctx.textBaseline = "top";
-    ctx.textAlign = format & FORMAT_CENTRE ? "center" : format & FORMAT_RIGHT ? "right" : "left";
-    const lineX = format & FORMAT_CENTRE ? at.x + blockWidth / 2 : format & FORMAT_RIGHT ? at.x + blockWidth : at.x;
-    lines.forEach((line, i) =>
-      ctx.fillText(line, Math.round(lineX), at.y + i * lineHeight + Math.round((lineHeight - size) / 2)),
-    );
-    ctx.restore();
+    try {
+      ctx.beginPath();
+      const left = Math.floor(x);
+      const top = Math.floor(y);
+      ctx.rect(left, top, Math.ceil(x + width) - left, Math.ceil(y + height) - top);
+      ctx.clip();
+      ctx.fillStyle = cssColour(colour);
+      ctx.textBaseline = "top";
+      ctx.textAlign = format & FORMAT_CENTRE ? "center" : format & FORMAT_RIGHT ? "right" : "left";
+      const lineX = format & FORMAT_CENTRE ? at.x + blockWidth / 2 : format & FORMAT_RIGHT ? at.x + blockWidth : at.x;
+      lines.forEach((line, i) =>
+        ctx.fillText(line, Math.round(lineX), at.y + i * lineHeight + Math.round((lineHeight - size) / 2)),
+      );
+    } finally {
+      ctx.restore();
+    }
   }
 
   playSound(path, volume) {

@@ -1,9 +1,10 @@
 // The page's quick slot, on the window's keys: F5 keeps the whole game in the
 // browser's localStorage and F9 brings it back. The state is stored as base64
-// under the name of the player's own slot file. A state the game refuses
-// (damaged, or from another version) says so on screen and the game goes on.
+// under "ravelmoor.quick-state". A state the game refuses (damaged, or from
+// another version) says so on screen and the game goes on; where the browser
+// keeps nothing (`storage` null), F5 says so.
 
-export const QUICK_SLOT_STORAGE_KEY = "ravelmoor/states/quick.state";
+export const QUICK_SLOT_STORAGE_KEY = "ravelmoor.quick-state";
 
 export function encodeState(bytes) {
   let text = "";
@@ -35,6 +36,10 @@ export function saveToSlot(game, storage, say) {
     say("Player_StateNotSaved", "the game has not started");
     return false;
   }
+  if (!storage) {
+    say("Player_StateNotSaved", "this browser keeps nothing for the page");
+    return false;
+  }
   try {
     storage.setItem(QUICK_SLOT_STORAGE_KEY, encodeState(bytes));
   } catch (error) {
@@ -46,7 +51,12 @@ export function saveToSlot(game, storage, say) {
 }
 
 export function loadFromSlot(game, storage, say) {
-  const text = storage.getItem(QUICK_SLOT_STORAGE_KEY);
+  let text = null;
+  try {
+    text = storage?.getItem(QUICK_SLOT_STORAGE_KEY) ?? null;
+  } catch {
+    text = null;
+  }
   if (text === null) {
     say("Player_StateMissing");
     return false;
@@ -60,7 +70,7 @@ export function loadFromSlot(game, storage, say) {
   return true;
 }
 
-export function installQuickSlot({ game, say, storage = window.localStorage }) {
+export function installQuickSlot({ game, say, storage }) {
   window.addEventListener("keydown", (event) => {
     if (event.code !== "F5" && event.code !== "F9") {
       return;

@@ -4,9 +4,10 @@
 // new line and \\ is a backslash). The game hands over either a plain key or
 // "Key|arg|arg": %s (or %d) in the key's text takes the next part, %1 to %9
 // a part by its number, %% is a percent sign; each part that is itself a key
-// stands for that key's text. A placeholder with no part left is empty, parts
-// beyond the placeholders are dropped, and a key that is not in the table is
-// drawn as it stands, "|" and all.
+// stands for that key's text, formatted with nothing to fill it (so its %%
+// is a percent sign and its placeholders are empty). A placeholder with no
+// part left is empty, parts beyond the placeholders are dropped, and a key
+// that is not in the table is drawn as it stands, "|" and all.
 
 const trim = (s) => s.replace(/^[ \t\r]+|[ \t\r]+$/g, "");
 const unescape = (s) => s.replace(/\\([n\\])/g, (_, c) => (c === "n" ? "\n" : "\\"));
@@ -41,8 +42,8 @@ export function resolveText(table, key) {
     if (n < 1 || n >= parts.length) {
       return "";
     }
-    const named = table.get(parts[n]);
-    return named !== undefined ? named : parts[n];
+    // A part has no "|" of its own, so this goes one level deep at most.
+    return table.has(parts[n]) ? resolveText(table, parts[n]) : parts[n];
   };
   let next = 1;
   return text.replace(/%([sd1-9%])/g, (_, p) => {

@@ -7,32 +7,11 @@
 import test from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
-import { execFileSync } from "node:child_process";
-import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
-import { createStaticServer, listen } from "../tools/static-server.js";
 import { HERO_COLOUR } from "../src/standins.js";
 import { parseStrings, resolveText } from "../src/strings.js";
-
-const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const SITE = process.env.RAVELMOOR_WEB_OUT ?? path.join(ROOT, "out/web");
-
-function findChromium() {
-  if (process.env.RAVELMOOR_CHROMIUM) {
-    return process.env.RAVELMOOR_CHROMIUM;
-  }
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
-    } catch {
-      // try the next name
-    }
-  }
-  throw new Error("chromium is not installed (Debian package chromium); scripts/install-deps.sh installs it");
-}
+import { SITE, countIn, framesNow, near, openPage, shot, waitFrames } from "./page-support.js";
 
 // ---- A small PNG writer, for art the test ships to the page ----------------------
 const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
@@ -96,111 +75,6 @@ function toneWav(seconds = 0.2, rate = 8000) {
     out.writeInt16LE(Math.round(8000 * Math.sin((2 * Math.PI * 440 * i) / rate)), 44 + i * 2);
   }
   return out;
-}
-
-// ---- Screenshots and their pixels ---------------------------------------------------
-// Decodes a screenshot with the browser's own PNG decoder.
-async function pixels(page, png) {
-  const { width, height, data } = await page.evaluate(async (b64) => {
-    const blob = await (await fetch(`data:image/png;base64,${b64}`)).blob();
-    const bitmap = await createImageBitmap(blob);
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const ctx = c.getContext("2d");
-    ctx.drawImage(bitmap, 0, 0);
-    const d = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    let s = "";
-    for (let i = 0; i < d.length; i += 0x8000) {
-      s += String.fromCharCode(...d.subarray(i, i + 0x8000));
-    }
-    return { width: bitmap.width, height: bitmap.height, data: btoa(s) };
-  }, png.toString("base64"));
-  const bytes = Buffer.from(data, "base64");
-  return { width, height, at: (x, y) => [...bytes.subarray((y * width + x) * 4, (y * width + x) * 4 + 3)] };
-}
-
-const near = (a, b, tolerance = 24) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
-
-function countIn(img, [x0, y0, x1, y1], predicate) {
-  let n = 0;
-  for (let y = y0; y < y1; ++y) {
-    for (let x = x0; x < x1; ++x) {
-      if (predicate(img.at(x, y), x, y)) {
-        ++n;
-      }
-    }
-  }
-  return n;
-}
-
-// ---- The browser and the page ------------------------------------------------------------
-let server;
-let baseUrl;
-let context;
-let profile;
-// Screenshots are kept where RAVELMOOR_WEB_SHOTS says, else only for the run.
-const keepShots = Boolean(process.env.RAVELMOOR_WEB_SHOTS);
-const artifacts = keepShots
-  ? process.env.RAVELMOOR_WEB_SHOTS
-  : fs.mkdtempSync(path.join(os.tmpdir(), "ravelmoor-shots-"));
-fs.mkdirSync(artifacts, { recursive: true });
-
-test.before(async () => {
-  assert.ok(fs.existsSync(path.join(SITE, "index.html")), `${SITE} has no page: run scripts/build-web.sh`);
-  server = createStaticServer(SITE);
-  baseUrl = await listen(server);
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), "ravelmoor-chromium-"));
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(),
-    headless: true,
-    viewport: { width: 800, height: 600 },
-    args: [
-      "--disable-gpu",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    ],
-  });
-});
-
-test.after(async () => {
-  await context?.close();
-  server?.close();
-  if (profile) {
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
-  if (!keepShots) {
-    fs.rmSync(artifacts, { recursive: true, force: true });
-  }
-});
-
-// A page whose console errors and uncaught exceptions are collected.
-async function openPage(query, prepare = async () => {}) {
-  const page = await context.newPage();
-  const errors = [];
-  page.on("console", (m) => {
-    if (m.type() === "error") {
-      errors.push(m.text());
-    }
-  });
-  page.on("pageerror", (e) => errors.push(e.message));
-  await prepare(page);
-  await page.goto(baseUrl + query);
-  await page.waitForFunction(() => window.ravelmoor?.running && window.ravelmoor.frames >= 20);
-  return { page, errors };
-}
-
-const framesNow = (page) => page.evaluate(() => window.ravelmoor.frames);
-async function waitFrames(page, n) {
-  const target = (await framesNow(page)) + n;
-  await page.waitForFunction((t) => window.ravelmoor.frames >= t, target);
-}
-
-async function shot(page, name) {
-  const png = await page.locator("#screen").screenshot();
-  fs.writeFileSync(path.join(artifacts, name), png);
-  return pixels(page, png);
 }
 
 test("the page plays: the hero walks and strikes, the scenery moves, the HUD is drawn", async () => {
@@ -406,18 +280,18 @@ test("F5 keeps the game in localStorage and F9 brings it back; a damaged one say
   assert.deepEqual(await status(), { shown: true, text: "No state saved yet" });
   await page.keyboard.press("F5");
   assert.deepEqual(await status(), { shown: true, text: "State saved" });
-  const kept = await page.evaluate(() => localStorage.getItem("ravelmoor/states/quick.state"));
+  const kept = await page.evaluate(() => localStorage.getItem("ravelmoor.quick-state"));
   assert.equal(Buffer.from(kept, "base64").subarray(0, 4).toString("latin1"), "RMST");
   await page.keyboard.down("ArrowRight");
   await waitFrames(page, 30);
   await page.keyboard.up("ArrowRight");
   await page.keyboard.press("F9");
   assert.deepEqual(await status(), { shown: true, text: "State loaded" });
-  await page.evaluate(() => localStorage.setItem("ravelmoor/states/quick.state", btoa("not a state")));
+  await page.evaluate(() => localStorage.setItem("ravelmoor.quick-state", btoa("not a state")));
   await page.keyboard.press("F9");
   assert.deepEqual(await status(), {
     shown: true,
-    text: "Not a state this game can load: ravelmoor/states/quick.state",
+    text: "Not a state this game can load: ravelmoor.quick-state",
   });
   const frames = await framesNow(page);
   await waitFrames(page, 10);

@@ -8,6 +8,8 @@ import { fileURLToPath } from "node:url";
 import { parseStrings, resolveText } from "../src/strings.js";
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+// The text-key cases the native player's tests read too: both players must agree.
+const SHARED_CASES = path.join(ROOT, "tests/host/text_key_cases.json");
 
 const TABLE = parseStrings(
   [
@@ -44,6 +46,17 @@ test("a key stands for its text; placeholders take the parts after the key", () 
   ];
   for (const [key, words] of cases) {
     assert.equal(resolveText(TABLE, key), words, key);
+  }
+});
+
+test("every case of the table shared with the native player gives the same words here", () => {
+  const { strings, cases } = JSON.parse(fs.readFileSync(SHARED_CASES, "utf8"));
+  const bad = [];
+  const table = parseStrings(strings.join("\n"), bad);
+  assert.deepEqual(bad, [], "every line of the shared table is an entry or a comment");
+  assert.ok(cases.some((c) => /%%/.test(table.get(c.key.split("|")[1]) ?? "")), "a part names a key holding %%");
+  for (const c of cases) {
+    assert.equal(resolveText(table, c.key), c.words, c.name);
   }
 });
 

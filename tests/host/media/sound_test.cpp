@@ -1,6 +1,7 @@
 // Sound through SDL_mixer on SDL's disk audio driver: WAV and MP3 files made
 // here with sox play as sounds (Game_Over.mp3 too), MP3 plays as music,
-// StopSound stops what its path started, and missing files stay silent.
+// StopSound stops what its path started, missing files stay silent, and the
+// player's own levels scale the game's volumes, down to silence.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -115,4 +116,33 @@ TEST(Sound, AThousandIsFullVolume) {
     EXPECT_EQ(SoundPlayer::MixerVolume(0), 0);
     EXPECT_EQ(SoundPlayer::MixerVolume(5000), MIX_MAX_VOLUME);
     EXPECT_EQ(SoundPlayer::MixerVolume(-3), 0);
+}
+
+TEST_F(SoundTest, ThePlayersLevelsScaleTheGamesVolumesAndZeroIsSilence) {
+    SoundPlayer sound(folder, nullptr);
+    std::string error;
+    // Muted from the start: the device hears nothing of a sound or the music.
+    sound.setLevels(0, 0);
+    ASSERT_TRUE(sound.open(error)) << error;
+    sound.playMusic("Media\\Tune.mp3", 1000);
+    sound.playSound("Media\\tone.wav", 1000);
+    EXPECT_EQ(sound.channelsPlaying("Media\\tone.wav"), 1);
+    SDL_Delay(250);
+    sound.close();
+    EXPECT_FALSE(Loud(raw)) << "a muted player was heard";
+
+    ASSERT_TRUE(sound.open(error)) << error;
+    sound.setLevels(50, 25);
+    sound.playMusic("Media\\Tune.mp3", 1000);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 4);
+    sound.playMusic("Media\\Tune.mp3", 500); // the game's own volume, under the level
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    sound.setLevels(100, 100); // the music that plays follows the level at once
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+    sound.pause(true);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    sound.pause(false);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
 }

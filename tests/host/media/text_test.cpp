@@ -2,46 +2,28 @@
 // fill its placeholders, each standing for its own text when it is a key.
 #include <gtest/gtest.h>
 
+#include "json.h"
 #include "media/text.h"
 #include "media/text_drawer.h"
 #include "support.h"
 
-namespace {
-StringTable Table() {
+// The cases are shared with the browser host's tests, so both players turn
+// a key into the same words.
+TEST(TextKeys, KeysFormatAsTheSharedTableSays) {
+    Json all;
+    std::string error;
+    ASSERT_TRUE(ParseJson(ReadText(std::string(RAVELMOOR_HOST_TEST_DATA) + "/text_key_cases.json"), all, error))
+        << error;
+    std::string source;
+    for (const Json& line : all["strings"].items) {
+        source += line.text + "\n";
+    }
     StringTable t;
-    t.parse("# a comment\n"
-            "Title = %s\n"
-            "GUI_Name = Ravelmoor\n"
-            "Score = Score: %s\n"
-            "Two = %2 before %1\n"
-            "Percent = 100%% of %s\n"
-            "Lines = one\\ntwo\n"
-            "Trailing = ends with %\n");
-    return t;
-}
-} // namespace
-
-TEST(TextKeys, KeysFormatAsTheTableSays) {
-    const StringTable t = Table();
-    struct Case {
-        const char* key;
-        const char* words;
-    } const cases[] = {
-        {"Title|GUI_Name", "Ravelmoor"},          // a further part that is a key
-        {"Score|125", "Score: 125"},              // a further part used as it is
-        {"Score|%d", "Score: %d"},                // the game's own unfilled key
-        {"Score", "Score: "},                     // no part for the placeholder
-        {"Score|1|2", "Score: 1"},                // parts beyond the placeholders
-        {"Two|a|b", "b before a"},                // parts by number
-        {"Percent|Score", "100% of Score: "},     // a part naming a key with a placeholder of its own
-        {"Lines", "one\ntwo"},                    // line breaks
-        {"Trailing", "ends with %"},              // a lone percent at the end
-        {"GUI_Unknown", "GUI_Unknown"},           // unknown keys as they stand
-        {"Unknown|GUI_Name", "Unknown|GUI_Name"}, // the whole key, bars and all
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FormatTextKey(c.key, t), c.words) << "key \"" << c.key << "\"";
+    t.parse(source);
+    ASSERT_FALSE(all["cases"].items.empty());
+    for (const Json& c : all["cases"].items) {
+        EXPECT_EQ(FormatTextKey(c["key"].text, t), c["words"].text)
+            << c["name"].text << ": key \"" << c["key"].text << "\"";
     }
 }
 

@@ -1,7 +1,8 @@
 // The player in a real window under Xvfb: it opens, draws the game, walks
 // the hero on when the right arrow is held, passes a click to the game in
 // screen coordinates, and quits cleanly on Escape; a session recorded in the
-// window replays headless to the same trace.
+// window replays headless to the same trace, pauses included; the kept
+// settings size the window unless the command line says otherwise.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -92,19 +94,19 @@ protected:
             kill(xvfb, SIGTERM);
         }
     }
-    // Starts the player with a trace (and any further options, and settings
-    // of its environment) and returns its window, or "" after a failure has
-    // been recorded.
-    std::string StartPlayer(const std::string& more = "", const std::string& environment = "") {
+    // Starts the player with a trace (and any further options) and returns
+    // its window, or "" after a failure has been recorded.
+    std::string StartPlayer(const std::string& more = "") {
         // SDL loads the X11 client libraries itself and unloads them when it
         // quits, so what they keep for the life of the process can no longer
         // be traced to any library and no suppression can name it: leak
         // checking is off for this one child (memory errors are still caught).
         // The same drawing, text and game code runs with leak checking in the
         // headless tests.
-        RunCommand("cd " + Quote(dir) + " && ((DISPLAY=" + display +
-                   " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 " + environment + " " + PlayerCommand() +
-                   " --mute --seed 3 --trace trace.jsonl " + more +
+        // The settings and the best scores live in the test's own folder.
+        RunCommand("cd " + Quote(dir) + " && ((DISPLAY=" + display + " XDG_CONFIG_HOME=" + Quote(dir + "/config") +
+                   " XDG_DATA_HOME=" + Quote(dir + "/data") + " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 " +
+                   PlayerCommand() + " --mute --seed 3 --trace trace.jsonl " + more +
                    " >player.log 2>&1; echo $? >player.rc) >/dev/null 2>&1 & "
                    "echo $! > player.pid)");
         player = Trimmed(ReadText(dir + "/player.pid"));
@@ -210,9 +212,9 @@ TEST_F(WindowTest, TheExitButtonEndsTheGameAndPlayAgainStartsAFreshOne) {
     const RgbaImage ended = Screenshot(window, "ended.png");
     ASSERT_EQ(ended.width, 800);
     // The end screen's light panel over the dimmed game, with its two buttons.
-    EXPECT_GT(At(ended, 400, 200).r, 200);
-    EXPECT_TRUE(Near(At(ended, 240, 345), 0x327838, 40)) << "play again";
-    EXPECT_TRUE(Near(At(ended, 560, 345), 0xA03228, 40)) << "quit";
+    EXPECT_GT(At(ended, 180, 300).r, 200);
+    EXPECT_TRUE(Near(At(ended, 240, 449), 0x327838, 40)) << "play again";
+    EXPECT_TRUE(Near(At(ended, 560, 449), 0xA03228, 40)) << "quit";
     EXPECT_LT(At(ended, 40, 300).r, 150) << "the game behind is dimmed";
 
     X("xdotool key Return");
@@ -221,8 +223,9 @@ TEST_F(WindowTest, TheExitButtonEndsTheGameAndPlayAgainStartsAFreshOne) {
     EXPECT_GT(At(again, 40, 300).r, 180) << "the new game is not drawn";
     ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
     const std::string log = ReadText(dir + "/player.log");
-    EXPECT_NE(log.find("score: 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("score: 0 (left by the exit button: not a finished game)"), std::string::npos) << log;
     EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << log;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/data/ravelmoor/scores")) << "a game left is not entered";
 
     // Two games in the trace: the second starts where the first did.
     const std::string trace = ReadText(dir + "/trace.jsonl");
@@ -310,9 +313,119 @@ TEST_F(WindowTest, AReplayWatchedInTheWindowGivesTheRecordedTrace) {
     EXPECT_TRUE(recorded == ReadText(dir + "/window.jsonl")) << "the window's trace differs from the recorded one";
 }
 
+// Paused by the focus going elsewhere and by P, going on with P and with
+// Pause: while paused no frame is sent (the trace stands still) and the last
+// frame shows dimmed; the time paused is not handed to the game, held keys
+// are let go, and the recording replays to the window's trace.
+TEST_F(WindowTest, APauseSendsNoFramesAndTheSessionReplaysExactly) {
+    const std::string window = StartPlayer("--record session.replay");
+    ASSERT_FALSE(window.empty());
+    const std::string trace = dir + "/trace.jsonl";
+    auto traceSize = [&] { return std::filesystem::file_size(trace); };
+    std::this_thread::sleep_for(700ms);
+    // The controls hint lies over the floor until the first key press.
+    const RgbaImage hinted = Screenshot(window, "hinted.png");
+    X("xdotool keydown Right");
+    std::this_thread::sleep_for(500ms);
+    const RgbaImage walking = Screenshot(window, "walking.png");
+    EXPECT_LT(At(hinted, 120, 470).r, 110) << "the hint's dark panel";
+    EXPECT_GT(At(walking, 120, 470).r, 150) << "the floor once a key was pressed";
+
+    std::string root;
+    X("xdotool search --maxdepth 0 --name ''", &root);
+    X("xdotool windowfocus " + std::to_string(Trimmed(root)));
+    std::this_thread::sleep_for(400ms);
+    const auto lost = traceSize();
+    std::this_thread::sleep_for(800ms);
+    EXPECT_EQ(traceSize(), lost) << "frames went on after the focus left";
+    X("xdotool windowfocus --sync " + window);
+    X("xdotool keyup Right");
+    X("xdotool key p");
+    std::this_thread::sleep_for(400ms);
+    EXPECT_GT(traceSize(), lost) << "P did not go on";
+
+    X("xdotool keydown Right");
+    std::this_thread::sleep_for(300ms);
+    X("xdotool key p");
+    std::this_thread::sleep_for(400ms);
+    const auto paused = traceSize();
+    const RgbaImage shot = Screenshot(window, "paused.png");
+    std::this_thread::sleep_for(800ms);
+    EXPECT_EQ(traceSize(), paused) << "frames went on while paused";
+    EXPECT_LT(At(shot, 40, 300).r, 150) << "the game behind is dimmed";
+    EXPECT_GT(At(shot, 400, 250).r, 200) << "the pause panel";
+    X("xdotool keyup Right");
+    X("xdotool key Pause");
+    std::this_thread::sleep_for(400ms);
+    const RgbaImage after = Screenshot(window, "after.png");
+    EXPECT_GT(At(after, 40, 300).r, 180) << "the game is shown again";
+    ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
+    EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << ReadText(dir + "/player.log");
+
+    // The pauses are not in the recording: no long step, and each held right
+    // arrow let go as the pause began.
+    const std::string replay = ReadText(dir + "/session.replay");
+    std::istringstream lines(replay);
+    double longest = 0;
+    int rights = 0, releases = 0;
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("dt ", 0) == 0) {
+            longest = std::max(longest, std::atof(l.substr(l.rfind(' ') + 1).c_str()));
+        }
+        rights += l.find(" 256 39") != std::string::npos;
+        releases += l.find(" 257 39") != std::string::npos;
+    }
+    EXPECT_LT(longest, 0.2) << "a pause's time reached the game";
+    EXPECT_EQ(rights, 2) << replay.substr(0, 400);
+    EXPECT_GE(releases, 2) << replay.substr(0, 400);
+
+    std::string out;
+    ASSERT_EQ(RunCommand("cd " + Quote(dir) + " && " + PlayerCommand() +
+                             " --headless --replay session.replay --trace replayed.jsonl",
+                         &out),
+              0)
+        << out;
+    const std::string recorded = ReadText(trace);
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_TRUE(recorded == ReadText(dir + "/replayed.jsonl")) << "the replayed trace differs from the window's";
+}
+
+// The settings file sizes the window and keeps what the volume keys set; the
+// command line's --scale wins over the size kept.
+TEST_F(WindowTest, TheKeptSettingsAreReadAndTheCommandLineWins) {
+    const std::string settings = dir + "/config/ravelmoor/settings";
+    std::filesystem::create_directories(dir + "/config/ravelmoor");
+    WriteText(settings, "# by hand\nwindow = 1000 x 700\nmusic-volume = 50\n");
+    std::string geometry;
+    {
+        const std::string window = StartPlayer();
+        ASSERT_FALSE(window.empty());
+        X("xdotool getwindowgeometry " + window, &geometry);
+        EXPECT_NE(geometry.find("1000x700"), std::string::npos) << geometry;
+        std::this_thread::sleep_for(300ms);
+        X("xdotool key minus");
+        X("xdotool key minus");
+        X("xdotool key m");
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
+    }
+    const std::string kept = ReadText(settings);
+    EXPECT_NE(kept.find("music-volume = 30\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("sound-volume = 80\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("mute = yes\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("window = 1000 x 700\n"), std::string::npos) << kept;
+
+    const std::string window = StartPlayer("--scale 1");
+    ASSERT_FALSE(window.empty());
+    X("xdotool getwindowgeometry " + window, &geometry);
+    EXPECT_NE(geometry.find("800x600"), std::string::npos) << geometry;
+    ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
+    EXPECT_EQ(ReadText(settings), kept) << "nothing changed this time";
+}
+
 TEST_F(WindowTest, QuickSaveQuickLoadAndRewindAreRecordedAndReplayHeadlessToTheSameTrace) {
     const std::string slot = dir + "/data/ravelmoor/states/quick.state";
-    const std::string window = StartPlayer("--record states.replay", "XDG_DATA_HOME=" + Quote(dir + "/data"));
+    const std::string window = StartPlayer("--record states.replay");
     ASSERT_FALSE(window.empty());
     std::this_thread::sleep_for(700ms);
     X("xdotool key F9"); // nothing saved yet: a notice, and the game goes on

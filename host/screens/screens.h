@@ -1,0 +1,67 @@
+// screens/: the player's own screens over the game: the end screen with the
+// best scores, the pause, the controls hint and the volume note.
+//
+// Each draws over whatever the renderer's target holds: the player's copy of
+// the game's last frame (the game's own screen is left as the game drew it),
+// and each is drawn by the player alone, never sent to the game.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "play/scores.h"
+
+class Renderer;
+class TextDrawer;
+
+// The best scores as the end screen shows them.
+struct ScoreBoard {
+    enum Note {
+        Placed,    // the game made the table, at `marked`
+        NotPlaced, // a finished game below the ten best
+        LeftEarly, // the exit button's 0: not a finished game, not entered
+    } note = Placed;
+    std::vector<ScoreEntry> entries;
+    std::optional<std::size_t> marked;
+    bool kept = true; // false when the table could not be written
+};
+
+// The end screen: the last frame of the game dimmed, the final score, the
+// best scores with this game's entry marked (or why it has none), and two
+// buttons, play again and quit.
+class EndScreen {
+public:
+    enum Choice { None, PlayAgain, Quit };
+
+    // Without a board (a run that keeps no scores) only the score is shown.
+    explicit EndScreen(int score, std::optional<ScoreBoard> board = std::nullopt)
+        : score_(score), board_(std::move(board)) {}
+    int score() const { return score_; }
+
+    // Which button lies under a screen point.
+    static Choice At(int x, int y);
+    void hover(int x, int y) { hover_ = At(x, y); }
+    void draw(Renderer& renderer, TextDrawer& text) const;
+
+private:
+    void drawBoard(Renderer& renderer, TextDrawer& text) const;
+
+    int score_;
+    std::optional<ScoreBoard> board_;
+    Choice hover_ = None;
+};
+
+// The pause: the frame dimmed, "Paused", and how to go on.
+void DrawPauseScreen(Renderer& renderer, TextDrawer& text);
+
+// The controls hint: the keys and the controller's buttons, over the floor of
+// a game's first screen, clear of the hero and the scenery behind him.
+void DrawControlsHint(Renderer& renderer, TextDrawer& text);
+
+// The volume note in the top right corner: music and sounds from 0 to 100,
+// or that the sound is off.
+void DrawVolumeNote(Renderer& renderer, TextDrawer& text, int music, int sounds, bool muted);
