@@ -15,9 +15,8 @@
 #ifndef RAVELMOOR_MINIGAME_H
 #define RAVELMOOR_MINIGAME_H
 
-#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string> // also std::size_t, for the savestates
 
 #if defined(_MSC_VER)
 static_assert(sizeof(std::string) == 16 + 2 * sizeof(std::size_t),
