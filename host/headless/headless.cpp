@@ -133,12 +133,14 @@ int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures, Outco
     };
 
     run.client.Initialize(&host, 0, 0);
-    if (run.startState != nullptr && !states.loadOutside(*run.startState, input, why)) {
+    // The ring starts with the state the game starts from.
+    if (run.startState == nullptr) {
+        states.settled();
+    } else if (!states.loadOutside(*run.startState, input, why)) {
         Fail("state file " + o.loadStatePath + ": " + why);
         host.listener = nullptr;
         return 2;
     }
-    states.settled();
     for (long f = 1; f <= o.frames; ++f) {
         const double dt = cursor ? cursor->seconds(f) : o.dt;
         if (cursor && !deliver(f)) {
