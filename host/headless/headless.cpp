@@ -229,7 +229,7 @@ int DrawnRun(HeadlessRun& run) {
                 if (WriteSurfacePng(surface, it->second, why)) {
                     std::fprintf(info, "screenshot: %s (frame %ld)\n", it->second.c_str(), frame);
                 } else {
-                    Fail(why);
+                    Fail("screenshot: " + why);
                     status = 1;
                 }
             }
@@ -246,7 +246,7 @@ int DrawnRun(HeadlessRun& run) {
                 std::fprintf(info, "contact sheet made: %zu thumbnails, every %ld frames%s\n", sheet->count(), o.every,
                              sheet->full() ? "; the sheet is full" : "");
             } else {
-                Fail(error);
+                Fail("contact sheet: " + error);
                 outcome.sheetWritten = false;
                 status = status == 0 ? 1 : status;
             }

@@ -21,7 +21,11 @@ std::string Size(long long w, long long h) {
 
 std::string Mb(std::size_t bytes) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f MB", static_cast<double>(bytes) / (1 << 20));
+    if (bytes < (1u << 20)) {
+        std::snprintf(buf, sizeof buf, "%.0f KB", static_cast<double>(bytes) / (1 << 10));
+    } else {
+        std::snprintf(buf, sizeof buf, "%.0f MB", static_cast<double>(bytes) / (1 << 20));
+    }
     return buf;
 }
 
