@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
     const ParseResult parsed = ParseOptions(argc, argv, options);
     if (parsed.outcome == ParseResult::Help) {
         std::fputs(HelpText(), stdout);
+        if (std::string error; !FinishStdout(error)) {
+            std::fprintf(stderr, "ravelmoor-play: %s\n", error.c_str());
+            return 1;
+        }
         return 0;
     }
     if (parsed.outcome == ParseResult::Fail) {
