@@ -171,10 +171,9 @@ TEST(PlayerProgram, InputFilesAreRegularFilesWithinTheirBoundsInEveryKindOfRun) 
         {"--font " + Quote(dir + "/words.txt"), "not a font SDL_ttf can open"},
         {"--font " + Quote(dir + "/none.ttf"), "none.ttf: No such file or directory"},
     };
-    for (const char* kind : {"--headless", "--mute", "--export-art"}) {
+    const std::string art = "--export-art " + Quote(dir + "/art");
+    for (const std::string& run : {std::string("--headless"), std::string("--mute"), art}) {
         for (const Case& c : cases) {
-            const std::string run =
-                std::string(kind) + (kind == std::string("--export-art") ? " " + Quote(dir + "/art") : "");
             std::string out;
             // A reader without bounds would read /dev/zero until memory runs out.
             EXPECT_EQ(RunCommand("timeout 30 " + PlayerCommand() + " " + run + " " + c.option, &out), 2)

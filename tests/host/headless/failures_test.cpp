@@ -80,9 +80,8 @@ TEST(HeadlessFailures, AnOutputThatCannotBeWrittenGivesItsLineAndExitCodeOne) {
 
 TEST(HeadlessFailures, ATraceToStdoutLeavesTheSummaryToStderr) {
     const std::string dir = FreshFolder("failures-stdout");
-    ASSERT_EQ(RunCommand("(" + Player("--seed 3 --frames 30 --trace -") + " >" + Quote(dir + "/out") + " 2>" +
-                         Quote(dir + "/err") + ")"),
-              0)
+    const std::string run = Player("--seed 3 --frames 30 --trace -");
+    ASSERT_EQ(RunCommand("(" + run + " >" + Quote(dir + "/out") + " 2>" + Quote(dir + "/err") + ")"), 0)
         << ReadText(dir + "/err");
     ASSERT_EQ(RunCommand(Player("--seed 3 --frames 30 --trace " + Quote(dir + "/file.jsonl")) + " >/dev/null"), 0);
     EXPECT_TRUE(ReadText(dir + "/out") == ReadText(dir + "/file.jsonl")) << "stdout holds the trace and only it";
