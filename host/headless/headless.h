@@ -12,8 +12,9 @@
 #include "options.h"
 
 // Runs the game and prints the summary; returns the exit code: 0, 1 when a
-// picture or the recording could not be written, 2 for a setup that cannot
-// run (nothing is played), 3 when a replay went its own way.
+// picture, the trace or the recording could not be written, 2 for a setup
+// that cannot run (nothing is played), 3 when a replay went its own way,
+// 128 + N when signal N stopped it at the end of a frame.
 int RunHeadless(const Options& options);
 // Writes the stand-in sheet of every texture the game loads to the folder.
 int ExportArt(const Options& options);
