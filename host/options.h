@@ -40,8 +40,9 @@ struct Options {
     std::string contactSheetPath; // headless: thumbnails of every K-th frame
     long every = 60;              // K for the contact sheet
     bool everyGiven = false;
-    bool render = false; // headless: draw every frame even with no picture asked
-    bool json = false;   // headless: the summary as one JSON object
+    bool render = false;  // headless: draw every frame even with no picture asked
+    bool json = false;    // headless: the summary as one JSON object
+    bool verbose = false; // name every picture missing from the media folder
 };
 
 // A headless autopilot run without --frames stops when the game ends, or
