@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "play/replay.h"
+
 namespace {
 bool ParseLong(const std::string& s, long& out) {
     char* end = nullptr;
@@ -41,7 +43,8 @@ const char* HelpText() {
            "  --screenshot F:PNG write the screen after frame F (from 1) to PNG; repeatable\n"
            "  --load-state FILE  start the game from a savestate\n"
            "  --save-state F:FILE write the game's state after frame F (from 1) to FILE; repeatable\n"
-           "  --trace FILE       write every host call as one JSON object a line\n"
+           "  --trace FILE       write every host call as one JSON object a line; - writes it to stdout,\n"
+           "                     and the run's own lines (summary, score) then go to stderr\n"
            "  --autoplay         the autopilot plays, level after level (headless: until the game\n"
            "                     ends unless --frames is given)\n"
            "  --record FILE      write a replay of the run: seed, input events, elapsed times, checks\n"
@@ -50,6 +53,7 @@ const char* HelpText() {
            "  --every K          the contact sheet's K (default 60)\n"
            "  --render           headless: draw every frame with the software renderer\n"
            "  --json             headless: print the summary as one JSON object\n"
+           "  --verbose          name every picture that is not in the media folder\n"
            "  --export-art DIR   write the stand-in sheet of every texture the game loads as PNG, then quit\n"
            "  --module PATH      the game module (default: libravelmoor.so beside this program)\n"
            "  --help             this text\n"
@@ -63,7 +67,14 @@ const char* HelpText() {
            "north (Y) high, east (B) medium; Start pauses (and plays again when a game has ended).\n"
            "The window pauses by itself when it loses the focus or is minimised.\n"
            "Settings (volume, mute, scale, window size) are kept in $XDG_CONFIG_HOME/ravelmoor/settings;\n"
-           "options given here win over them.\n";
+           "options given here win over them.\n"
+           "\n"
+           "Bounds: a strings or keys file holds at most 4 MB; a replay at most 64 MB, 864000 frames and\n"
+           "1000000 events; a picture at most 8192 x 8192 pixels, and one game's pictures 512 MB decoded\n"
+           "(anything over is drawn with stand-in art); a text drawn at most 1024 bytes.\n"
+           "Exit codes: 0 done; 1 an output could not be written, or no window can be shown; 2 bad\n"
+           "arguments or input files (nothing is played); 3 a replay went its own way; 128 + N stopped\n"
+           "by signal N (130 for Ctrl+C, 143 for SIGTERM; headless runs stop at the end of a frame).\n";
 }
 
 const char* VersionText() {
@@ -184,6 +195,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
             o.render = true;
         } else if (arg == "--json") {
             o.json = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else {
             return fail("unknown option " + arg + " (try --help)");
         }
@@ -204,6 +217,13 @@ ParseResult CheckOptions(Options& o) {
     }
     if (o.everyGiven && o.contactSheetPath.empty()) {
         return fail("--every goes with --contact-sheet");
+    }
+    if (o.json && o.tracePath == "-") {
+        return fail("--json and --trace - both write to stdout: give the trace a file");
+    }
+    if (!o.recordPath.empty() && o.framesGiven && o.frames > kReplayMostFrames) {
+        return fail("--record: a replay holds at most " + std::to_string(kReplayMostFrames) + " frames (" +
+                    kReplayMostFramesText + "), not " + std::to_string(o.frames));
     }
     if (!o.replayPath.empty()) {
         // A replay brings its own seed, times, frames and input.

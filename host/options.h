@@ -47,6 +47,7 @@ struct Options {
     bool everyGiven = false;
     bool render = false;                      // headless: draw every frame even with no picture asked
     bool json = false;                        // headless: the summary as one JSON object
+    bool verbose = false;                     // name every picture missing from the media folder
     std::string loadStatePath;                // start from this savestate
     std::vector<StateSaveRequest> saveStates; // write the game's state after these frames
 };

@@ -4,6 +4,8 @@
 
 #include "headless/headless.h"
 #include "options.h"
+#include "setup.h"
+#include "window/keymap.h"
 #include "window/window_loop.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +13,10 @@ int main(int argc, char** argv) {
     const ParseResult parsed = ParseOptions(argc, argv, options);
     if (parsed.outcome == ParseResult::Help) {
         std::fputs(HelpText(), stdout);
+        if (std::string error; !FinishStdout(error)) {
+            std::fprintf(stderr, "ravelmoor-play: %s\n", error.c_str());
+            return 1;
+        }
         return 0;
     }
     if (parsed.outcome == ParseResult::Version) {
@@ -21,8 +27,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ravelmoor-play: %s\n", parsed.error.c_str());
         return 2;
     }
-    if (!options.exportArtDir.empty()) {
-        return ExportArt(options);
+    // The keys file is the window's, but a bad one is refused in every kind of run.
+    if (KeyMap keys; !LoadKeys(options, keys)) {
+        return 2;
     }
-    return options.headless ? RunHeadless(options) : RunWindow(options);
+    int status = 0;
+    if (!options.exportArtDir.empty()) {
+        status = ExportArt(options);
+    } else {
+        status = options.headless ? RunHeadless(options) : RunWindow(options);
+    }
+    // A summary or score that did not reach stdout (a full disk) is a failure too.
+    if (std::string error; !FinishStdout(error)) {
+        std::fprintf(stderr, "ravelmoor-play: %s\n", error.c_str());
+        status = status == 0 ? 1 : status;
+    }
+    return status;
 }

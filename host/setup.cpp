@@ -1,6 +1,10 @@
 // Run set-up shared by the window and the headless runs.
 #include "setup.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "media/text_drawer.h"
 #include "module/recording_host.h"
 #include "play/autopilot.h"
 #include "play/replay.h"
@@ -13,22 +17,44 @@
 #define RAVELMOOR_BOLD_FONT_FILE ""
 #endif
 
-bool PlayerSetup::prepare(const Options& o, std::string& error) {
+PlayerSetup::~PlayerSetup() {
+    if (trace.file != nullptr && !trace.toStdout) {
+        std::fclose(trace.file);
+    }
+}
+
+bool PlayerSetup::readInputs(const Options& o, std::string& error) {
     const std::string dir = o.mediaDir.empty() ? DefaultMediaFolder() : o.mediaDir;
     if (!dir.empty() && !media.open(dir, error)) {
         return false;
     }
     strings.parse(kDefaultStrings);
-    if (!o.stringsPath.empty() && !strings.load(o.stringsPath)) {
-        error = "cannot read strings file " + o.stringsPath;
+    std::string why;
+    if (!o.stringsPath.empty() && !strings.load(o.stringsPath, &why)) {
+        error = "cannot read strings file " + o.stringsPath + ": " + why;
+        return false;
+    }
+    if (!o.fontPath.empty() && !CheckFont(o.fontPath, why)) {
+        error = "cannot use font file " + o.fontPath + ": " + why;
         return false;
     }
     font = o.fontPath.empty() ? RAVELMOOR_FONT_FILE : o.fontPath;
     boldFont = o.fontPath.empty() ? RAVELMOOR_BOLD_FONT_FILE : o.fontPath;
-    if (!o.tracePath.empty()) {
-        trace.open(o.tracePath);
-        if (!trace) {
-            error = "cannot write trace file " + o.tracePath;
+    return true;
+}
+
+bool PlayerSetup::prepare(const Options& o, std::string& error) {
+    if (!readInputs(o, error)) {
+        return false;
+    }
+    tracePath = o.tracePath;
+    if (TraceToStdout(o)) {
+        trace.file = stdout;
+        trace.toStdout = true;
+    } else if (!o.tracePath.empty()) {
+        trace.file = std::fopen(o.tracePath.c_str(), "wb");
+        if (trace.file == nullptr) {
+            error = "cannot write trace file " + o.tracePath + ": " + std::strerror(errno);
             return false;
         }
     }
@@ -36,12 +62,12 @@ bool PlayerSetup::prepare(const Options& o, std::string& error) {
 }
 
 void PlayerSetup::attach(RecordingHost& host, const CallWatchers& w) {
-    std::ofstream* file = trace.is_open() ? &trace : nullptr;
-    if (file == nullptr && w.watch == nullptr && w.pilot == nullptr && w.hash == nullptr) {
+    TraceOutput* out = trace.file != nullptr ? &trace : nullptr;
+    if (out == nullptr && w.watch == nullptr && w.pilot == nullptr && w.hash == nullptr) {
         host.listener = nullptr;
         return;
     }
-    host.listener = [file, w](const HostCall& c) {
+    host.listener = [out, w](const HostCall& c) {
         if (w.watch != nullptr) {
             w.watch->observe(c);
         }
@@ -51,8 +77,56 @@ void PlayerSetup::attach(RecordingHost& host, const CallWatchers& w) {
         if (w.hash != nullptr) {
             w.hash->add(c);
         }
-        if (file != nullptr) {
-            *file << CallToJson(c) << '\n';
+        if (out != nullptr && out->failure == 0) {
+            std::string line = CallToJson(c);
+            line += '\n';
+            if (std::fwrite(line.data(), 1, line.size(), out->file) != line.size()) {
+                out->failure = errno != 0 ? errno : EIO;
+            }
         }
     };
+}
+
+bool PlayerSetup::traceFailed() const {
+    return trace.file != nullptr && (trace.failure != 0 || std::ferror(trace.file) != 0);
+}
+
+bool PlayerSetup::finishTrace(std::string& error) {
+    if (trace.file == nullptr) {
+        return true;
+    }
+    errno = 0;
+    bool written = std::fflush(trace.file) == 0 && !traceFailed();
+    int failure = trace.failure != 0 ? trace.failure : errno;
+    if (!trace.toStdout) {
+        errno = 0;
+        if (std::fclose(trace.file) != 0 && written) {
+            written = false;
+            failure = errno;
+        }
+    }
+    trace.file = nullptr;
+    if (!written) {
+        error = (trace.toStdout ? std::string("cannot write the trace to stdout")
+                                : "cannot write trace file " + tracePath) +
+                ": " + std::strerror(failure != 0 ? failure : EIO);
+    }
+    return written;
+}
+
+bool TraceToStdout(const Options& o) {
+    return o.tracePath == "-";
+}
+
+std::FILE* InfoStream(const Options& o) {
+    return TraceToStdout(o) ? stderr : stdout;
+}
+
+bool FinishStdout(std::string& error) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return true;
+    }
+    error = std::string("cannot write to stdout: ") + std::strerror(errno != 0 ? errno : EIO);
+    return false;
 }

@@ -2,7 +2,7 @@
 // the media folder, the strings table, the fonts and the trace file.
 #pragma once
 
-#include <fstream>
+#include <cstdio>
 #include <string>
 
 #include "media/media.h"
@@ -21,16 +21,45 @@ struct CallWatchers {
     CallHash* hash = nullptr;
 };
 
+// The trace: a file, or stdout for "--trace -".
+struct TraceOutput {
+    std::FILE* file = nullptr;
+    bool toStdout = false;
+    int failure = 0; // errno of the first write that failed
+};
+
 struct PlayerSetup {
     MediaFolder media;
     StringTable strings;
     std::string font, boldFont;
-    std::ofstream trace;
+    TraceOutput trace;
+    std::string tracePath;
 
-    // False with a one-line reason: a media folder, strings file or trace
-    // file that cannot be used.
+    PlayerSetup() = default;
+    ~PlayerSetup();
+    PlayerSetup(const PlayerSetup&) = delete;
+    PlayerSetup& operator=(const PlayerSetup&) = delete;
+
+    // The files a run reads: the media folder, the strings file and the font.
+    // False with a one-line reason naming the file.
+    bool readInputs(const Options& options, std::string& error);
+    // readInputs, then the trace file opened.
     bool prepare(const Options& options, std::string& error);
     // Streams the host's calls to the trace file, if there is one, and to
     // the watchers.
     void attach(RecordingHost& host, const CallWatchers& watchers = {});
+    // Whether some of the trace could not be written (a full disk).
+    bool traceFailed() const;
+    // Writes out and closes the trace; false with a one-line reason if any of
+    // it could not be written. True when there is no trace.
+    bool finishTrace(std::string& error);
 };
+
+// Whether the trace goes to stdout ("--trace -").
+bool TraceToStdout(const Options& options);
+// Where a run's own lines go (the summary, the pictures written, the score):
+// stdout, unless the trace is written there.
+std::FILE* InfoStream(const Options& options);
+// Checks that what went to stdout was written; false with a one-line reason
+// (stdout on a full disk).
+bool FinishStdout(std::string& error);

@@ -16,6 +16,7 @@
 #include <random>
 
 #include "headless/contact_sheet.h"
+#include "headless/interrupt.h"
 #include "headless/progress.h"
 #include "media/images.h"
 #include "media/text_drawer.h"
@@ -66,7 +67,7 @@ bool SaveStatesAfter(const Options& o, const GameStates& states, long frame, Pro
             Fail(error);
             ok = false;
         } else {
-            std::fprintf(o.json ? stderr : stdout, "state: %s (frame %ld, checksum %s)\n", s.file.c_str(), frame,
+            std::fprintf(InfoStream(o), "state: %s (frame %ld, checksum %s)\n", s.file.c_str(), frame,
                          ChecksumText(StateChecksumOf(state)).c_str());
         }
     }
@@ -83,15 +84,19 @@ struct HeadlessRun {
     const Replay* replay = nullptr;
     ReplayWriter* record = nullptr;
     ProgressLine progress{stderr};
+    const StopSignals* stop = nullptr;
+    std::function<void()> afterInitialize; // a drawn run's word on its stand-ins
     GameStates states;
     const StateBytes* startState = nullptr; // --load-state's, read and not yet judged
 };
 
-// What a run showed, for its summary.
+// What a run showed, for its summary, and which of its files were written.
 struct Outcome {
     RunWatch watch;
     bool stoppedAtEnd = false;
     bool finished = false; // the first EndGame came from a RenderFrame: the game was over, not left
+    int interrupted = 0;   // the signal that stopped the run
+    bool traceWritten = true, recordWritten = true, sheetWritten = true;
 };
 
 int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures, Outcome& outcome) {
@@ -133,12 +138,17 @@ int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures, Outco
     };
 
     run.client.Initialize(&host, 0, 0);
+    if (run.afterInitialize) {
+        run.afterInitialize();
+    }
     // The ring starts with the state the game starts from.
     if (run.startState == nullptr) {
         states.settled();
     } else if (!states.loadOutside(*run.startState, input, why)) {
         Fail("state file " + o.loadStatePath + ": " + why);
         host.listener = nullptr;
+        std::string error;
+        run.setup.finishTrace(error);
         return 2;
     }
     for (long f = 1; f <= o.frames; ++f) {
@@ -186,20 +196,32 @@ int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures, Outco
             outcome.stoppedAtEnd = true;
             break;
         }
+        if (run.stop != nullptr && run.stop->caught() != 0) {
+            outcome.interrupted = run.stop->caught();
+            break;
+        }
+        if (run.setup.traceFailed()) {
+            break; // the disk is full: told below
+        }
     }
     // Events that came after the last frame (keys let go as a game ended).
-    if (cursor && status == 0 && !deliver(o.frames + 1)) {
+    if (cursor && status == 0 && outcome.interrupted == 0 && input.frame() == o.frames && !deliver(o.frames + 1)) {
         status = 3;
     }
     progress.clear();
-    if (run.record != nullptr) {
-        std::string error;
-        if (!run.record->finish(input.frame(), error)) {
-            Fail(error);
-            status = status == 0 ? 1 : status;
-        }
-    }
     host.listener = nullptr;
+    std::string error;
+    if (run.record != nullptr && !run.record->finish(input.frame(), error)) {
+        Fail(error);
+        outcome.recordWritten = false;
+        status = status == 0 ? 1 : status;
+    }
+    if (!run.setup.finishTrace(error)) {
+        Fail(error + (input.frame() < o.frames ? "; the run stopped after frame " + std::to_string(input.frame())
+                                               : std::string()));
+        outcome.traceWritten = false;
+        status = status == 0 ? 1 : status;
+    }
     return status;
 }
 
@@ -208,14 +230,15 @@ void Summarise(const Options& o, const Outcome& outcome, const RecordingHost& ho
     report.seed = Seed(o);
     report.autoplay = o.autoplay;
     report.stoppedAtEndGame = outcome.stoppedAtEnd;
-    report.trace = o.tracePath;
-    report.record = o.recordPath;
+    report.interrupted = outcome.interrupted != 0 ? SignalName(outcome.interrupted) : nullptr;
+    report.trace = outcome.traceWritten ? o.tracePath : std::string();
+    report.record = outcome.recordWritten ? o.recordPath : std::string();
     report.replay = o.replayPath;
-    report.contactSheet = o.contactSheetPath;
+    report.contactSheet = outcome.sheetWritten ? o.contactSheetPath : std::string();
     if (o.json) {
         PrintSummaryJson(stdout, report, outcome.watch, host);
     } else {
-        PrintSummary(stdout, report, outcome.watch, host);
+        PrintSummary(InfoStream(o), report, outcome.watch, host);
     }
 }
 
@@ -244,7 +267,7 @@ int KeepRunScore(const Options& o, const Outcome& outcome) {
 // [SECTION] Runs with and without pictures ----------------------------------------------------
 int DrawnRun(HeadlessRun& run) {
     const Options& o = run.o;
-    std::FILE* info = o.json ? stderr : stdout;
+    std::FILE* info = o.json ? stderr : InfoStream(o);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (sdl == nullptr) {
@@ -257,12 +280,15 @@ int DrawnRun(HeadlessRun& run) {
         NoteOnce notes;
         Renderer renderer(sdl);
         TextDrawer text(run.setup.strings);
+        text.report = [&notes](const std::string& key, const std::string& why) { notes(key, why); };
         std::string error;
         if (!text.open(run.setup.font, run.setup.boldFont, error)) {
             notes("text", error);
         }
         PlayerHost host(run.setup.media, notes, &renderer, &text, nullptr);
         host.keepCalls = false;
+        host.listStandIns = o.verbose;
+        run.afterInitialize = [&host]() { host.reportStandIns(); };
         std::multimap<long, std::string> shots;
         for (const ScreenshotRequest& s : o.screenshots) {
             shots.emplace(s.frame, s.file);
@@ -289,7 +315,7 @@ int DrawnRun(HeadlessRun& run) {
                 if (WriteSurfacePng(surface, it->second, why)) {
                     std::fprintf(info, "screenshot: %s (frame %ld)\n", it->second.c_str(), frame);
                 } else {
-                    Fail(why);
+                    Fail("screenshot: " + why);
                     status = 1;
                 }
             }
@@ -309,7 +335,8 @@ int DrawnRun(HeadlessRun& run) {
                 std::fprintf(info, "contact sheet made: %zu thumbnails, every %ld frames%s\n", sheet->count(), o.every,
                              sheet->full() ? "; the sheet is full" : "");
             } else {
-                Fail(error);
+                Fail("contact sheet: " + error);
+                outcome.sheetWritten = false;
                 status = status == 0 ? 1 : status;
             }
         }
@@ -369,6 +396,7 @@ int RunHeadless(const Options& given) {
         Fail(error);
         return 2;
     }
+    const StopSignals stop;
     const GameStates states{session.saveState(), session.loadState()};
     if (!states && (!o.loadStatePath.empty() || !o.saveStates.empty())) {
         Fail("the module does not export " RAVELMOOR_SAVE_STATE_SYMBOL " and " RAVELMOOR_LOAD_STATE_SYMBOL);
@@ -380,6 +408,8 @@ int RunHeadless(const Options& given) {
                     o.replayPath.empty() ? nullptr : &replay,
                     writer.isOpen() ? &writer : nullptr,
                     ProgressLine(stderr),
+                    &stop,
+                    {},
                     states,
                     o.loadStatePath.empty() ? nullptr : &startState};
     int status = 0;
@@ -398,11 +428,20 @@ int RunHeadless(const Options& given) {
         status = DrawnRun(run);
     }
     session.unload();
-    return status;
+    // Stopped by a signal: the shell's way of saying so.
+    return stop.caught() != 0 ? 128 + stop.caught() : status;
 }
 
 // [SECTION] Stand-in sheets -------------------------------------------------------------------
 int ExportArt(const Options& o) {
+    // The files it does not use are still checked, as in every kind of run.
+    PlayerSetup setup;
+    Replay replay;
+    std::string error;
+    if (!setup.readInputs(o, error) || (!o.replayPath.empty() && !ReadReplay(o.replayPath, replay, error))) {
+        Fail(error);
+        return 2;
+    }
     std::error_code ec;
     std::filesystem::create_directories(o.exportArtDir, ec);
     if (!std::filesystem::is_directory(o.exportArtDir)) {
@@ -410,7 +449,6 @@ int ExportArt(const Options& o) {
         return 2;
     }
     GameSession session;
-    std::string error;
     if (!session.load(o.modulePath, Seed(o), error)) {
         Fail(error);
         return 2;

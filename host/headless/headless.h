@@ -13,9 +13,10 @@
 
 // Runs the game and prints the summary (and, with --scores, enters a
 // finished game in that table); returns the exit code: 0, 1 when a picture,
-// a state, the recording or the table could not be written, 2 for a setup
-// that cannot run (nothing is played; a state file the game refuses is one),
-// 3 when a replay went its own way or cannot be followed.
+// a state, the trace, the recording or the table could not be written, 2 for
+// a setup that cannot run (nothing is played; a state file the game refuses
+// is one), 3 when a replay went its own way or cannot be followed, 128 + N
+// when signal N stopped it at the end of a frame.
 int RunHeadless(const Options& options);
 // Writes the stand-in sheet of every texture the game loads to the folder.
 int ExportArt(const Options& options);

@@ -34,17 +34,27 @@ std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask, std::uint8_t absen
     const std::uint32_t value = (pixel & mask) >> shift;
     return static_cast<std::uint8_t>((value * 255 + max / 2) / max);
 }
-} // namespace
 
-bool DecodeDds(const std::vector<std::uint8_t>& file, RgbaImage& out, std::string& error) {
+// The size in the header, within what the reader takes.
+bool HeaderSize(const std::vector<std::uint8_t>& file, std::uint32_t& width, std::uint32_t& height,
+                std::string& error) {
     if (file.size() < kHeaderBytes || Word(file, 0) != kMagic || Word(file, 4) != 124) {
         error = "not a DDS file";
         return false;
     }
-    const std::uint32_t height = Word(file, 12);
-    const std::uint32_t width = Word(file, 16);
+    height = Word(file, 12);
+    width = Word(file, 16);
     if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) {
         error = "DDS image size out of range";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool DecodeDds(const std::vector<std::uint8_t>& file, RgbaImage& out, std::string& error) {
+    std::uint32_t width = 0, height = 0;
+    if (!HeaderSize(file, width, height, error)) {
         return false;
     }
     const std::uint32_t pfFlags = Word(file, 80);
@@ -113,25 +123,41 @@ bool DecodeDds(const std::vector<std::uint8_t>& file, RgbaImage& out, std::strin
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
+bool ReadFileStart(const std::string& path, std::size_t most, std::vector<std::uint8_t>& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
+    out.resize(most);
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(most));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    return !in.bad();
+}
+
+bool ReadDdsSize(const std::string& path, int& width, int& height, std::string& error) {
+    std::vector<std::uint8_t> header;
+    std::uint32_t w = 0, h = 0;
+    if (!ReadFileStart(path, kHeaderBytes, header)) {
+        error = "cannot read " + path;
         return false;
     }
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(out.data()), size);
-    return static_cast<bool>(in) || size == 0;
+    if (!HeaderSize(header, w, h, error)) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 bool ReadDdsFile(const std::string& path, RgbaImage& out, std::string& error) {
+    int w = 0, h = 0;
+    if (!ReadDdsSize(path, w, h, error)) {
+        return false;
+    }
+    // No format takes more than four bytes a pixel; whatever lies beyond
+    // (further mipmap levels, or anything at all) is never read.
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (!ReadFileStart(path, kHeaderBytes + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, bytes)) {
         error = "cannot read " + path;
         return false;
     }

@@ -12,7 +12,11 @@
 // Decodes a whole file held in memory. On failure returns false with a short
 // reason in `error`; a damaged or truncated file never reads out of bounds.
 bool DecodeDds(const std::vector<std::uint8_t>& file, RgbaImage& out, std::string& error);
+// Reads no more of the file than its header says the first level needs.
 bool ReadDdsFile(const std::string& path, RgbaImage& out, std::string& error);
+// The picture's size from the file's 128-byte header alone.
+bool ReadDdsSize(const std::string& path, int& width, int& height, std::string& error);
 
-// Reads a whole file; false if it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
+// The first `most` bytes of a file, or all of a shorter one; false if it
+// cannot be opened or read.
+bool ReadFileStart(const std::string& path, std::size_t most, std::vector<std::uint8_t>& out);

@@ -4,10 +4,58 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "media/dds.h"
 #include "standin/stand_in_art.h"
+
+namespace {
+std::string Size(long long w, long long h) {
+    return std::to_string(w) + " × " + std::to_string(h);
+}
+
+std::string Mb(std::size_t bytes) {
+    char buf[32];
+    if (bytes < (1u << 20)) {
+        std::snprintf(buf, sizeof buf, "%.0f KB", static_cast<double>(bytes) / (1 << 10));
+    } else {
+        std::snprintf(buf, sizeof buf, "%.0f MB", static_cast<double>(bytes) / (1 << 20));
+    }
+    return buf;
+}
+
+std::uint32_t BigEndian(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
+           static_cast<std::uint32_t>(b[at + 2]) << 8 | static_cast<std::uint32_t>(b[at + 3]);
+}
+} // namespace
+
+bool ReadPngSize(const std::string& path, int& width, int& height, std::string& error) {
+    // The signature, then the IHDR chunk: length, type, width and height.
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> head;
+    if (!ReadFileStart(path, 24, head)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (head.size() < 24 || std::memcmp(head.data(), kSignature, 8) != 0 || std::memcmp(&head[12], "IHDR", 4) != 0) {
+        error = "not a PNG file";
+        return false;
+    }
+    const std::uint32_t w = BigEndian(head, 16), h = BigEndian(head, 20);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) {
+        error = "PNG image size out of range";
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
 
 bool ReadPicture(const std::string& path, RgbaImage& out, std::string& error) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -34,8 +82,31 @@ bool ReadPicture(const std::string& path, RgbaImage& out, std::string& error) {
 }
 
 bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string& error) {
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
-        error = std::string("cannot write ") + path + ": " + IMG_GetError();
+    // Through a file of our own, so that a write that fails on its way to the
+    // disk (a full one) is caught when the file is flushed and closed.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(file, SDL_FALSE);
+    std::string why;
+    if (rw == nullptr || IMG_SavePNG_RW(surface, rw, 0) != 0) {
+        why = IMG_GetError();
+    }
+    if (rw != nullptr) {
+        SDL_RWclose(rw);
+    }
+    errno = 0;
+    if (std::fflush(file) != 0 || std::ferror(file) != 0) {
+        why = why.empty() ? std::strerror(errno != 0 ? errno : EIO) : why;
+    }
+    errno = 0;
+    if (std::fclose(file) != 0 && why.empty()) {
+        why = std::strerror(errno != 0 ? errno : EIO);
+    }
+    if (!why.empty()) {
+        error = "cannot write " + path + ": " + why;
         return false;
     }
     return true;
@@ -53,25 +124,76 @@ bool WritePng(const RgbaImage& image, const std::string& path, std::string& erro
     return ok;
 }
 
-Art LoadArt(const MediaFolder& media, const std::string& path, const GridRequest& request) {
-    Art art;
-    if (auto dds = media.find(path)) {
-        std::string error;
-        if (ReadDdsFile(*dds, art.image, error)) {
-            art.source = ArtSource::Dds;
-            art.file = *dds;
-            return art;
-        }
-        art.problem = *dds + ": " + error;
+namespace {
+// Why a picture of w × h pixels cannot be used, from its size alone; empty
+// when it can. `note` gets what is odd about one that can.
+std::string Unfit(long long w, long long h, const GridRequest& request, const ArtBudget& budget, std::string& note) {
+    const long long pixels = w * h;
+    if (pixels > kMostPicturePixels || w > kMostPictureSide || h > kMostPictureSide) {
+        return Size(w, h) + " pixels is more than a picture may have (8192 × 8192, no side over 16384)";
     }
-    if (auto png = media.find(WithExtension(path, ".png"))) {
-        std::string error;
-        if (ReadPicture(*png, art.image, error)) {
-            art.source = ArtSource::Picture;
-            art.file = *png;
-            return art;
+    const std::size_t bytes = static_cast<std::size_t>(pixels) * 4;
+    if (bytes > budget.left) {
+        return Size(w, h) + " pixels would take " + Mb(bytes) + " decoded, more than the " + Mb(budget.left) +
+               " left of the " + Mb(kArtBudgetBytes) + " all of a game's pictures may take";
+    }
+    const FrameGrid grid = MakeFrameGrid(request, static_cast<int>(w), static_cast<int>(h));
+    const std::string frames = std::to_string(grid.request.columns) + " × " + std::to_string(grid.request.rows);
+    if (grid.cellWidth < 1 || grid.cellHeight < 1) {
+        return Size(w, h) + " pixels is too small for its grid of " + frames + " frames: a frame has less than a pixel";
+    }
+    const bool sane = std::isfinite(request.frameWidth) && std::isfinite(request.frameHeight) &&
+                      request.frameWidth < 1e6f && request.frameHeight < 1e6f;
+    if (!request.wholeImage() && sane &&
+        (grid.cellWidth < request.frameWidth - 0.5 || grid.cellHeight < request.frameHeight - 0.5)) {
+        const long long needW = std::llround(request.frameWidth * w / grid.cellWidth);
+        const long long needH = std::llround(request.frameHeight * h / grid.cellHeight);
+        note = Size(w, h) + " pixels is smaller than its grid of " + frames + " frames of " +
+               Size(std::llround(request.frameWidth), std::llround(request.frameHeight)) + " asks for (" +
+               Size(needW, needH) + "); each frame shows " +
+               Size(std::llround(grid.cellWidth), std::llround(grid.cellHeight)) + " pixels of it, drawn larger";
+    }
+    return {};
+}
+} // namespace
+
+Art LoadArt(const MediaFolder& media, const std::string& path, const GridRequest& request, ArtBudget* budget) {
+    Art art;
+    ArtBudget fresh;
+    ArtBudget& left = budget != nullptr ? *budget : fresh;
+    auto problem = [&](const std::string& what) { art.problem += (art.problem.empty() ? "" : "; ") + what; };
+    // The DDS the game names, then a PNG of the same name.
+    for (const bool dds : {true, false}) {
+        std::string skipped;
+        const auto file = media.find(dds ? path : WithExtension(path, ".png"), &skipped);
+        if (!file) {
+            if (!skipped.empty()) {
+                problem(skipped);
+            }
+            continue;
         }
-        art.problem += (art.problem.empty() ? "" : "; ") + error;
+        std::string error, note;
+        int w = 0, h = 0;
+        if (!(dds ? ReadDdsSize(*file, w, h, error) : ReadPngSize(*file, w, h, error))) {
+            problem(*file + ": " + error);
+            continue;
+        }
+        if (const std::string why = Unfit(w, h, request, left, note); !why.empty()) {
+            problem(*file + ": " + why);
+            continue;
+        }
+        if (!(dds ? ReadDdsFile(*file, art.image, error) : ReadPicture(*file, art.image, error))) {
+            problem(dds ? *file + ": " + error : error);
+            art.image = RgbaImage();
+            continue;
+        }
+        if (!note.empty()) {
+            problem(*file + ": " + note);
+        }
+        left.left -= std::min(left.left, art.image.pixels.size());
+        art.source = dds ? ArtSource::Dds : ArtSource::Picture;
+        art.file = *file;
+        return art;
     }
     art.image = PaintStandIn(path, request);
     art.source = ArtSource::StandIn;

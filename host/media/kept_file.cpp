@@ -79,8 +79,9 @@ KeptFile ReadKeptFile(const std::string& path,
         return PutAside(path, "is larger than " + std::to_string(kKeptFileMostBytes / 1024) + " KB");
     }
     KeptFile k;
-    if (!ReadWholeFile(path, k.text) || k.text.size() > kKeptFileMostBytes) {
-        return PutAside(path, "cannot be read");
+    // Through the one bounded reader, so a file that grows as it is read is held to the bound too.
+    if (std::string why; !ReadTextFile(path, kKeptFileMostBytes, k.text, why)) {
+        return PutAside(path, "cannot be read (" + why + ")");
     }
     std::string why;
     if (!check(k.text, why)) {

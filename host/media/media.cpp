@@ -112,7 +112,7 @@ const std::map<std::string, std::string>& MediaFolder::listing(const std::string
     return names;
 }
 
-std::optional<std::string> MediaFolder::find(const std::string& mediaPath) const {
+std::optional<std::string> MediaFolder::find(const std::string& mediaPath, std::string* skipped) const {
     if (!isOpen()) {
         return std::nullopt;
     }
@@ -129,16 +129,25 @@ std::optional<std::string> MediaFolder::find(const std::string& mediaPath) const
         }
         at += "/" + it->second;
     }
+    auto skip = [&](const std::string& why) -> std::optional<std::string> {
+        if (skipped != nullptr) {
+            *skipped = at + ": " + why;
+        }
+        return std::nullopt;
+    };
     // A link inside the folder must not lead out of it.
     const std::string real = RealPath(at);
-    const bool inside = !real.empty() && !realRoot_.empty() && real.compare(0, realRoot_.size(), realRoot_) == 0 &&
+    if (real.empty()) {
+        return skip("it is a link that leads nowhere");
+    }
+    const bool inside = !realRoot_.empty() && real.compare(0, realRoot_.size(), realRoot_) == 0 &&
                         (realRoot_ == "/" || real.size() == realRoot_.size() || real[realRoot_.size()] == '/');
     if (!inside) {
-        return std::nullopt;
+        return skip("it is a link that leads out of the media folder");
     }
-    struct stat st {};
-    if (stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return std::nullopt;
+    std::string why;
+    if (!IsRegularFile(real, why)) {
+        return skip(why);
     }
     return at;
 }

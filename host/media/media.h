@@ -30,8 +30,11 @@ public:
     bool isOpen() const { return !root_.empty(); }
     const std::string& root() const { return root_; }
 
-    // The file a media path names, if it exists inside the folder.
-    std::optional<std::string> find(const std::string& mediaPath) const;
+    // The file a media path names, if it exists inside the folder. A name
+    // that is there but cannot be used (a folder, a pipe, a link leading out
+    // of the folder or to nothing) gives nothing, with the reason in
+    // `skipped` if asked.
+    std::optional<std::string> find(const std::string& mediaPath, std::string* skipped = nullptr) const;
 
 private:
     // Lower-cased names to the names on disk, one listing per folder.

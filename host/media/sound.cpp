@@ -31,6 +31,7 @@ bool SoundPlayer::open(std::string& error) {
     if (open_) {
         return true;
     }
+    QuietAudioLibraries();
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio: ") + SDL_GetError();
         return false;

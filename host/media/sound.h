@@ -14,6 +14,10 @@
 
 #include "media/media.h"
 
+// Keeps ALSA's and libmpg123's own messages off stderr (quiet_libraries.cpp);
+// SoundPlayer::open calls it before SDL opens the audio.
+void QuietAudioLibraries();
+
 class SoundPlayer {
 public:
     using Report = std::function<void(const std::string& path, const std::string& why)>;

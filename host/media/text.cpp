@@ -46,9 +46,12 @@ int StringTable::parse(const std::string& source, std::vector<int>* badLines) {
     return bad;
 }
 
-bool StringTable::load(const std::string& path) {
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
+bool StringTable::load(const std::string& path, std::string* error) {
+    std::string text, why;
+    if (!ReadTextFile(path, kMostTextFileBytes, text, why)) {
+        if (error != nullptr) {
+            *error = why;
+        }
         return false;
     }
     parse(text);

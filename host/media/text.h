@@ -17,8 +17,9 @@ public:
     // ones. Returns the number of lines that were neither entries, comments
     // nor blank; their numbers (from 1) go to `badLines`.
     int parse(const std::string& source, std::vector<int>* badLines = nullptr);
-    // Adds a file's entries; false if it cannot be read.
-    bool load(const std::string& path);
+    // Adds a file's entries; false if it cannot be read, with the reason in
+    // `error` if given (the file is read with the bound for text files).
+    bool load(const std::string& path, std::string* error = nullptr);
 
     const std::string* find(const std::string& key) const;
     std::size_t size() const { return texts_.size(); }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "media/text_file.h"
+
 namespace {
 constexpr int kFlagCentre = 1, kFlagRight = 2, kFlagMiddle = 4, kFlagBottom = 8, kFlagWordBreak = 16;
 // Lines unused for this many frames are let go.
@@ -15,6 +17,39 @@ bool Readable(const std::string& path) {
     return !path.empty() && std::ifstream(path).good();
 }
 } // namespace
+
+bool CheckFont(const std::string& path, std::string& error) {
+    if (!IsRegularFile(path, error)) {
+        return false;
+    }
+    const bool started = TTF_WasInit() == 0;
+    if (started && TTF_Init() != 0) {
+        error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return false;
+    }
+    TTF_Font* f = TTF_OpenFont(path.c_str(), 12);
+    if (f == nullptr) {
+        error = std::string("not a font SDL_ttf can open (") + TTF_GetError() + ")";
+    } else {
+        TTF_CloseFont(f);
+    }
+    if (started) {
+        TTF_Quit();
+    }
+    return f != nullptr;
+}
+
+std::string CutText(const std::string& words, std::size_t most) {
+    if (words.size() <= most) {
+        return words;
+    }
+    std::size_t end = most;
+    // Back over continuation bytes (10xxxxxx) to the start of a character.
+    while (end > 0 && (static_cast<unsigned char>(words[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return words.substr(0, end);
+}
 
 SDL_Point PlaceText(int format, float x, float y, float boxWidth, float boxHeight, int w, int h) {
     double px = x, py = y;
@@ -40,7 +75,9 @@ int TextPointSize(int format, float boxHeight) {
 
 TextDrawer::~TextDrawer() {
     for (auto& [key, l] : lines_) {
-        SDL_DestroyTexture(l.texture);
+        if (l.texture != nullptr) {
+            SDL_DestroyTexture(l.texture);
+        }
     }
     for (auto& [key, f] : fonts_) {
         if (f != nullptr) {
@@ -86,7 +123,16 @@ const std::string& TextDrawer::words(const std::string& key) {
         if (words_.size() > 4096) {
             words_.clear(); // a score that keeps changing must not grow this for ever
         }
-        it = words_.emplace(key, FormatTextKey(key, strings_)).first;
+        std::string text = FormatTextKey(key, strings_);
+        if (text.size() > kMostTextBytes) {
+            if (report) {
+                report(key.size() > 60 ? CutText(key, 60) + "..." : key,
+                       "its words are " + std::to_string(text.size()) + " bytes long; drawn cut to the first " +
+                           std::to_string(kMostTextBytes));
+            }
+            text = CutText(text, kMostTextBytes);
+        }
+        it = words_.emplace(key, std::move(text)).first;
     }
     return it->second;
 }
@@ -105,23 +151,25 @@ const TextDrawer::Line* TextDrawer::line(Renderer& renderer, const std::string& 
         SDL_Surface* s = wrapWidth > 0
                              ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), c, static_cast<Uint32>(wrapWidth))
                              : TTF_RenderUTF8_Blended(f, text.c_str(), c);
-        if (s == nullptr) {
-            return nullptr;
-        }
+        // A line that cannot be made is kept without a texture, so that it
+        // is not tried again on every frame it is drawn.
         Line l;
-        l.texture = SDL_CreateTextureFromSurface(renderer.sdl(), s);
-        l.w = s->w;
-        l.h = s->h;
-        SDL_FreeSurface(s);
-        if (l.texture == nullptr) {
-            return nullptr;
+        if (s != nullptr) {
+            l.texture = SDL_CreateTextureFromSurface(renderer.sdl(), s);
+            l.w = s->w;
+            l.h = s->h;
+            SDL_FreeSurface(s);
         }
-        SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
-        ++renders_;
+        if (l.texture != nullptr) {
+            SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+            ++renders_;
+        } else {
+            ++failures_;
+        }
         it = lines_.emplace(std::move(key), l).first;
     }
     it->second.lastUsed = frame_;
-    return &it->second;
+    return it->second.texture != nullptr ? &it->second : nullptr;
 }
 
 void TextDrawer::draw(Renderer& renderer, const std::string& key, float x, float y, float width, float height,
@@ -161,7 +209,9 @@ void TextDrawer::endFrame() {
     ++frame_;
     for (auto it = lines_.begin(); it != lines_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture != nullptr) {
+                SDL_DestroyTexture(it->second.texture);
+            }
             it = lines_.erase(it);
         } else {
             ++it;

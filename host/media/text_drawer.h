@@ -3,18 +3,31 @@
 // the text on the right, 4 centres down and 8 puts it at the bottom (both on
 // one line), 16 breaks lines at words within the box. Text is clipped to its
 // box. Rendered lines are kept while they are being drawn, so an unchanged
-// string is not rendered again on the next frame.
+// string is not rendered again on the next frame; a line that cannot be
+// rendered is remembered as such and not tried again while it is drawn.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "media/text.h"
 #include "render/renderer.h"
+
+// The most bytes of words drawn for one text key; longer words are cut there
+// (at a whole character) when drawn.
+constexpr std::size_t kMostTextBytes = 1024;
+
+// Whether `path` is a regular file SDL_ttf opens as a font; false with the
+// reason.
+bool CheckFont(const std::string& path, std::string& error);
+// `words` cut to at most `most` bytes, at the start of a UTF-8 character.
+std::string CutText(const std::string& words, std::size_t most);
 
 // Where a line of w × h pixels goes in the box for the given format.
 SDL_Point PlaceText(int format, float x, float y, float boxWidth, float boxHeight, int w, int h);
@@ -28,6 +41,9 @@ public:
     ~TextDrawer();
     TextDrawer(const TextDrawer&) = delete;
     TextDrawer& operator=(const TextDrawer&) = delete;
+
+    // Told once about every text key whose words are cut to kMostTextBytes.
+    std::function<void(const std::string& key, const std::string& why)> report;
 
     // The regular and bold font files; false with a reason if neither opens.
     bool open(const std::string& regular, const std::string& bold, std::string& error);
@@ -44,6 +60,8 @@ public:
     void endFrame();
     std::size_t cachedLines() const { return lines_.size(); }
     std::size_t renders() const { return renders_; }
+    // Lines SDL_ttf or the renderer could not make.
+    std::size_t failedRenders() const { return failures_; }
 
 private:
     struct Line {
@@ -61,5 +79,5 @@ private:
     std::map<std::string, Line> lines_;
     std::uint64_t frame_ = 0;
     bool startedTtf_ = false; // TTF_Init counts its callers; each TTF_Quit undoes one
-    std::size_t renders_ = 0;
+    std::size_t renders_ = 0, failures_ = 0;
 };

@@ -46,7 +46,8 @@ int PlayerHost::LoadTexture(const std::string& path, int mode, float frameWidth,
         return id;
     }
     const GridRequest request{frameWidth, frameHeight, originX, originY, left, top, right, bottom, columns, rows};
-    Art art = LoadArt(media_, path, request);
+    Art art = LoadArt(media_, path, request, &budget_);
+    ++pictures_;
     if (!art.problem.empty()) {
         notes_(path, art.problem);
     }
@@ -54,6 +55,8 @@ int PlayerHost::LoadTexture(const std::string& path, int mode, float frameWidth,
         ++standIns_;
         if (!media_.isOpen()) {
             notes_("media", kNoMediaNote);
+        } else if (art.problem.empty() && !listStandIns && !reported_) {
+            ++missing_;
         } else if (art.problem.empty()) {
             notes_(path, "not in the media folder, drawing stand-in art");
         }
@@ -62,6 +65,14 @@ int PlayerHost::LoadTexture(const std::string& path, int mode, float frameWidth,
         notes_(path, "cannot make a texture of it");
     }
     return id;
+}
+
+void PlayerHost::reportStandIns() {
+    reported_ = true;
+    if (missing_ > 0) {
+        notes_("media", std::to_string(missing_) + " of " + std::to_string(pictures_) + " pictures are not in " +
+                            media_.root() + " and use stand-in art; --verbose lists them");
+    }
 }
 
 void PlayerHost::DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,

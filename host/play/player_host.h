@@ -6,7 +6,9 @@
 // calls) and carries each one out: textures from the media folder or the
 // stand-in art, sprites, clip and text through the renderer, sound through
 // the mixer. Any of the three may be absent (headless pictures have no
-// sound). Problems with media are reported once per path, not per frame.
+// sound). Problems with media are reported once per path, not per frame;
+// pictures that are simply not in the media folder are counted, for one
+// line after Initialize, unless they are to be listed.
 #pragma once
 
 #include <functional>
@@ -14,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "media/images.h"
 #include "media/media.h"
 #include "module/recording_host.h"
 
@@ -51,6 +54,12 @@ public:
     void StopSound(const std::string& path) override;
     void EndGame(int score) override;
 
+    // Whether each picture missing from the media folder is named (--verbose).
+    bool listStandIns = false;
+    // After Initialize: one line for the pictures missing from the media
+    // folder, unless they were listed. Any missing later are named.
+    void reportStandIns();
+
     // The first score EndGame handed over, if the game has ended.
     std::optional<int> endedWith() const { return ended_; }
     // While quiet, the game is drawn but not heard and cannot end: for a
@@ -65,6 +74,8 @@ private:
     TextDrawer* text_;
     SoundPlayer* sound_;
     std::optional<int> ended_;
-    std::size_t standIns_ = 0;
+    std::size_t standIns_ = 0, missing_ = 0, pictures_ = 0;
+    bool reported_ = false;
+    ArtBudget budget_; // one game's pictures
     bool quiet_ = false;
 };

@@ -123,7 +123,10 @@ bool ParseReplay(const std::string& text, const std::string& name, Replay& out, 
         error = name + ":" + std::to_string(line) + ": " + why;
         return false;
     };
-    constexpr long long kMaxFrame = 1'000'000'000'000LL;
+    // Events may come for the frame after the last.
+    constexpr long long kMaxFrame = kReplayMostFrames + 1;
+    const std::string beyond = "beyond the most a replay may hold (" + std::to_string(kReplayMostFrames) + " frames, " +
+                               kReplayMostFramesText + ")";
     bool haveSeed = false, ended = false;
     long lastFrame = 0;     // of the lines so far, to keep them in order
     long lastTimeFrame = 0; // of the last dt line
@@ -159,6 +162,9 @@ bool ParseReplay(const std::string& text, const std::string& name, Replay& out, 
         long frame = 0;
         if (what == "dt" || what == "key" || what == "mouse" || what == "check" || what == "state") {
             long long f = 0;
+            if (w.size() >= 2 && WholeNumber(w[1], kMaxFrame + 1, 1LL << 62, f)) {
+                return fail("frame " + w[1] + " is " + beyond);
+            }
             if (w.size() < 2 || !WholeNumber(w[1], 1, kMaxFrame, f)) {
                 return fail(what + " needs a frame number from 1, not \"" + (w.size() < 2 ? "" : w[1]) + "\"");
             }
@@ -202,6 +208,10 @@ bool ParseReplay(const std::string& text, const std::string& name, Replay& out, 
                 !WholeNumber(w[3], 0, 255, key)) {
                 return fail("key needs a frame, a message (256 press, 257 release) and a key code from 0 to 255");
             }
+            if (out.events.size() >= kReplayMostEvents) {
+                return fail("more than " + std::to_string(kReplayMostEvents) +
+                            " key and mouse events, the most a replay may hold");
+            }
             out.events.push_back(ReplayEvent{ReplayEvent::Key, frame, static_cast<std::uint32_t>(message),
                                              static_cast<std::uint32_t>(key), 0, 0});
             lastEventFrame = frame;
@@ -213,6 +223,10 @@ bool ParseReplay(const std::string& text, const std::string& name, Replay& out, 
                 return fail("mouse needs a frame, a message (512 move, 513 and 514 left, 516 and 517 right) and "
                             "whole x and y");
             }
+            if (out.events.size() >= kReplayMostEvents) {
+                return fail("more than " + std::to_string(kReplayMostEvents) +
+                            " key and mouse events, the most a replay may hold");
+            }
             out.events.push_back(ReplayEvent{ReplayEvent::Mouse, frame, static_cast<std::uint32_t>(message), 0,
                                              static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
             lastEventFrame = frame;
@@ -223,6 +237,9 @@ bool ParseReplay(const std::string& text, const std::string& name, Replay& out, 
             if (w.size() < 3 || w.size() > 4 || w[2].size() != 8 || *end != '\0' || w[2][0] == '-' || w[2][0] == '+') {
                 return fail("state needs a frame, 8 hex digits of the state's checksum and, for a state the run "
                             "loaded from a file, the state in base64");
+            }
+            if (out.events.size() >= kReplayMostEvents) {
+                return fail("more than " + std::to_string(kReplayMostEvents) + " events, the most a replay may hold");
             }
             ReplayEvent e;
             e.kind = ReplayEvent::State;
@@ -244,10 +261,16 @@ bool ParseReplay(const std::string& text, const std::string& name, Replay& out, 
             if (w.size() != 3 || w[2].size() != 16 || *end != '\0' || w[2][0] == '-' || w[2][0] == '+') {
                 return fail("check needs a frame and 16 hex digits");
             }
+            if (!out.checks.empty() && out.checks.back().frame == frame) {
+                return fail("a second check for frame " + std::to_string(frame));
+            }
             out.checks.push_back(ReplayCheck{frame, h, line});
         } else if (what == "end") {
             long long frames = 0;
-            if (w.size() != 2 || !WholeNumber(w[1], 0, kMaxFrame, frames)) {
+            if (w.size() == 2 && WholeNumber(w[1], kReplayMostFrames + 1, 1LL << 62, frames)) {
+                return fail("end " + w[1] + " is " + beyond);
+            }
+            if (w.size() != 2 || !WholeNumber(w[1], 0, kReplayMostFrames, frames)) {
                 return fail("end needs the number of frames played");
             }
             if (!haveSeed) {
@@ -284,9 +307,9 @@ bool ParseReplay(const std::string& text, const std::string& name, Replay& out, 
 }
 
 bool ReadReplay(const std::string& path, Replay& out, std::string& error) {
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
-        error = "cannot read replay file " + path;
+    std::string text, why;
+    if (!ReadTextFile(path, kMostReplayFileBytes, text, why)) {
+        error = "cannot read replay file " + path + ": " + why;
         return false;
     }
     return ParseReplay(text, path, out, error);

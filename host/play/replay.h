@@ -8,6 +8,7 @@
 // one item a line, described in README.md.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -17,6 +18,12 @@ struct HostCall;
 
 // A check every this many frames: a second of play at 60 frames a second.
 constexpr long kReplayCheckEvery = 60;
+// What a replay may hold: four hours of play at 60 frames a second, and a
+// million key and mouse events (one every frame for over four hours). A file
+// past either is refused before anything is played; a recording stops there.
+constexpr long kReplayMostFrames = 864000;
+constexpr const char* kReplayMostFramesText = "4 hours at 60 frames a second";
+constexpr std::size_t kReplayMostEvents = 1000000;
 
 struct ReplayEvent {
     enum Kind { Key, Mouse, State } kind = Key;
@@ -52,7 +59,8 @@ struct Replay {
 };
 
 // Reads a replay; false with "NAME:LINE: why" in `error` for a file that is
-// malformed, cut short or out of order.
+// malformed, cut short, out of order or beyond the bounds above (the file
+// itself holds at most kMostReplayFileBytes).
 bool ParseReplay(const std::string& text, const std::string& name, Replay& out, std::string& error);
 bool ReadReplay(const std::string& path, Replay& out, std::string& error);
 

@@ -114,6 +114,9 @@ void PrintSummary(std::FILE* out, const RunReport& r, const RunWatch& w, const R
     } else {
         std::fprintf(out, "end game score: none (the game is still running)\n");
     }
+    if (r.interrupted != nullptr) {
+        std::fprintf(out, "interrupted: %s after frame %ld; the run stopped there\n", r.interrupted, w.frames());
+    }
     std::fprintf(out, "host calls: %zu\n", host.totalCalls());
     for (int op = 0; op < static_cast<int>(HostOp::Count); ++op) {
         const std::size_t n = host.count(static_cast<HostOp>(op));
@@ -140,13 +143,14 @@ void PrintSummaryJson(std::FILE* out, const RunReport& r, const RunWatch& w, con
                  "{\"frames\":%ld,\"game_seconds\":%.17g,\"seed\":%s,\"autoplay\":%s,\"level\":%d,"
                  "\"deepest_level\":%d,\"levels_completed\":%d,\"loops_completed\":%d,\"score\":%d,"
                  "\"end_game_score\":%s,\"end_game_frame\":%s,\"end_game_seconds\":%s,\"stopped_at_end_game\":%s,"
-                 "\"total_calls\":%zu,"
+                 "\"interrupted\":%s,\"total_calls\":%zu,"
                  "\"calls\":{%s},\"trace\":%s,\"record\":%s,\"replay\":%s,\"contact_sheet\":%s}\n",
                  w.frames(), w.gameSeconds(), r.seed ? std::to_string(*r.seed).c_str() : "null",
                  r.autoplay ? "true" : "false", w.level(), w.deepestLevel(), w.levelsCompleted(), w.loopsCompleted(),
                  w.shownScore(), w.endGameScore() ? std::to_string(*w.endGameScore()).c_str() : "null",
                  w.endGameScore() ? std::to_string(w.endGameFrame()).c_str() : "null",
                  w.endGameScore() ? Number(w.endGameSeconds()).c_str() : "null", r.stoppedAtEndGame ? "true" : "false",
-                 host.totalCalls(), calls.c_str(), JsonPathOrNull(r.trace).c_str(), JsonPathOrNull(r.record).c_str(),
-                 JsonPathOrNull(r.replay).c_str(), JsonPathOrNull(r.contactSheet).c_str());
+                 r.interrupted != nullptr ? JsonText(r.interrupted).c_str() : "null", host.totalCalls(), calls.c_str(),
+                 JsonPathOrNull(r.trace).c_str(), JsonPathOrNull(r.record).c_str(), JsonPathOrNull(r.replay).c_str(),
+                 JsonPathOrNull(r.contactSheet).c_str());
 }

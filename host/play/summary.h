@@ -52,7 +52,9 @@ private:
 struct RunReport {
     std::optional<std::uint32_t> seed;
     bool autoplay = false;
-    bool stoppedAtEndGame = false; // the autopilot's run ended with the game
+    bool stoppedAtEndGame = false;     // the autopilot's run ended with the game
+    const char* interrupted = nullptr; // the signal that stopped the run ("SIGINT"), if one did
+    // The files written (a file that could not be written is left out).
     std::string trace, record, replay, contactSheet;
 };
 

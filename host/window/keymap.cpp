@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "media/text_file.h"
+#include "window/player_keys.h"
 
 int KeyMap::DefaultCode(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) {
@@ -82,16 +83,21 @@ int KeyMap::translate(SDL_Keycode key) const {
 
 bool KeyMap::parse(const std::string& text, std::vector<std::string>& errors) {
     const std::size_t before = errors.size();
-    ForEachSettingLine(text, [&](int number, const std::string& keyName, const std::string& value, bool hasEquals) {
+    ForEachSettingLine(text, [&](int number, const std::string& keyName, const std::string& line, bool hasEquals) {
         const std::string where = "line " + std::to_string(number) + ": ";
         if (!hasEquals) {
             errors.push_back(where + "expected KEY = GAMEKEY");
             return;
         }
+        // A game key never holds a '#': whatever follows one is a comment.
+        const std::string value = Trim(line.substr(0, line.find('#')));
         const SDL_Keycode key = SDL_GetKeyFromName(keyName.c_str());
         int code = 0;
         if (key == SDLK_UNKNOWN) {
             errors.push_back(where + "unknown key \"" + keyName + "\"");
+        } else if (const PlayerKey* own = FindPlayerKey(key); own != nullptr) {
+            errors.push_back(where + SDL_GetKeyName(key) + " is the player's own key (" + own->does +
+                             ") and cannot be remapped");
         } else if (!GameKeyCode(value, code)) {
             errors.push_back(where + "unknown game key \"" + value + "\"");
         } else {
@@ -102,9 +108,9 @@ bool KeyMap::parse(const std::string& text, std::vector<std::string>& errors) {
 }
 
 bool KeyMap::load(const std::string& path, std::vector<std::string>& errors) {
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
-        errors.push_back("cannot read " + path);
+    std::string text, why;
+    if (!ReadTextFile(path, kMostTextFileBytes, text, why)) {
+        errors.push_back("cannot read " + path + ": " + why);
         return false;
     }
     return parse(text, errors);

@@ -3,7 +3,9 @@
 // a few more keys their own; a keys file adds or replaces mappings, one
 // "KEY = GAMEKEY" a line: KEY is an SDL key name ("Left", "J", "Keypad 4"),
 // GAMEKEY is Left, Right, Up, Down, Space, Enter, a letter, a digit, a code
-// in decimal, or "none" to send nothing. # starts a comment line.
+// in decimal, or "none" to send nothing. # starts a comment, on a line of its
+// own or after a mapping. The player's own keys (player_keys.h) cannot be
+// remapped.
 #pragma once
 
 #include <SDL_keycode.h>
@@ -24,7 +26,7 @@ class KeyMap {
 public:
     // The code `key` sends, or -1 when it sends nothing.
     int translate(SDL_Keycode key) const;
-    // Adds the mappings in `text`; false with "line N: why" for each bad line.
+    // Adds the mappings in `text`; false with "line N: why" for every bad line.
     bool parse(const std::string& text, std::vector<std::string>& errors);
     bool load(const std::string& path, std::vector<std::string>& errors);
 

@@ -50,7 +50,8 @@ void WindowPlay::handleEvents() {
 
 // F11 and Escape are the window's, the pause and volume keys the player's;
 // Enter plays again on the end screen; the rest go to the game through the
-// key map, but not while it is paused.
+// key map, but not while it is paused. Every key the player keeps for itself
+// is listed in player_keys.h, which the keys file checks against.
 void WindowPlay::keyDown(const SDL_KeyboardEvent& e) {
     if (e.repeat != 0) {
         return; // a held key is one press

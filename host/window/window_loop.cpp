@@ -11,6 +11,7 @@
 
 #include "media/sound.h"
 #include "media/text_drawer.h"
+#include "media/text_file.h"
 #include "module/session.h"
 #include "play/player_host.h"
 #include "play/replay.h"
@@ -63,6 +64,25 @@ Settings Changed(Settings s, const WindowPlay& play, const WindowScreen& screen)
 }
 } // namespace
 
+bool LoadKeys(const Options& o, KeyMap& keys) {
+    if (o.keysPath.empty()) {
+        return true;
+    }
+    std::string text, why;
+    if (!ReadTextFile(o.keysPath, kMostTextFileBytes, text, why)) {
+        WindowFail("cannot read keys file " + o.keysPath + ": " + why);
+        return false;
+    }
+    std::vector<std::string> problems;
+    if (keys.parse(text, problems)) {
+        return true;
+    }
+    for (const std::string& p : problems) {
+        WindowFail("keys file " + o.keysPath + ": " + p);
+    }
+    return false;
+}
+
 int RunWindow(const Options& given) {
     Options o = given;
     // The settings kept from the last run, under the command line.
@@ -84,12 +104,8 @@ int RunWindow(const Options& given) {
         return 2;
     }
     KeyMap keys;
-    if (!o.keysPath.empty()) {
-        std::vector<std::string> problems;
-        if (!keys.load(o.keysPath, problems)) {
-            WindowFail("keys file " + o.keysPath + ": " + problems.front());
-            return 2;
-        }
+    if (!LoadKeys(o, keys)) {
+        return 2;
     }
     ReplayWriter writer;
     if (!o.recordPath.empty() && !writer.open(o.recordPath, o.seed, error)) {
@@ -114,6 +130,7 @@ int RunWindow(const Options& given) {
         NoteOnce notes;
         Renderer renderer(screen.renderer);
         TextDrawer text(setup.strings);
+        text.report = [&notes](const std::string& key, const std::string& why) { notes(key, why); };
         if (!text.open(setup.font, setup.boldFont, error)) {
             notes("text", error);
         }
@@ -133,12 +150,18 @@ int RunWindow(const Options& given) {
             WindowFail(why);
         }
     }
+    std::string traceError;
+    if (!setup.finishTrace(traceError)) {
+        WindowFail(traceError);
+        status = status == 0 ? 1 : status;
+    }
+    std::FILE* info = InfoStream(o);
     if (lastScore && !lastFinished) {
-        std::printf("score: %d (left by the exit button: not a finished game)\n", *lastScore);
+        std::fprintf(info, "score: %d (left by the exit button: not a finished game)\n", *lastScore);
     } else if (lastScore) {
-        std::printf("score: %d\n", *lastScore);
+        std::fprintf(info, "score: %d\n", *lastScore);
     } else {
-        std::printf("score: none (the game was left before it ended)\n");
+        std::fprintf(info, "score: none (the game was left before it ended)\n");
     }
     return status;
 }

@@ -9,5 +9,11 @@
 
 #include "options.h"
 
+class KeyMap;
+
 // Plays until the window closes; prints the final score; returns the exit code.
 int RunWindow(const Options& options);
+// The keys file, if one is given, into `keys`; false after one line for
+// every bad line of it (or for a file that cannot be read). Every kind of run
+// checks it, though only the window sends keys.
+bool LoadKeys(const Options& options, KeyMap& keys);

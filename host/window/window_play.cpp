@@ -19,11 +19,6 @@
 #include "window/keymap.h"
 #include "window/window_screen.h"
 
-namespace {
-// Without vsync the loop holds itself to about this many frames a second.
-constexpr Uint32 kFrameMilliseconds = 16;
-} // namespace
-
 void WindowFail(const std::string& message) {
     std::fprintf(stderr, "ravelmoor-play: %s\n", message.c_str());
 }
@@ -108,6 +103,7 @@ void WindowPlay::run() {
 void WindowPlay::startGame() {
     host_ = std::make_unique<PlayerHost>(setup_.media, notes_, &renderer_, &text_, sound_.isOpen() ? &sound_ : nullptr);
     host_->keepCalls = false;
+    host_->listStandIns = o_.verbose;
     if (o_.autoplay) {
         pilot_.emplace();
     }
@@ -121,6 +117,7 @@ void WindowPlay::startGame() {
     SDL_SetRenderTarget(screen_.renderer, screen_.screen);
     renderer_.beginFrame();
     session_.client()->Initialize(host_.get(), 0, 0);
+    host_->reportStandIns();
     startStates(frame_ == 0);
 }
 
@@ -129,7 +126,7 @@ void WindowPlay::finishRecording() {
     if (writer_.isOpen()) {
         std::string why;
         if (writer_.finish(input_.frame(), why)) {
-            std::printf("record: %s (%ld frames)\n", o_.recordPath.c_str(), input_.frame());
+            std::fprintf(InfoStream(o_), "record: %s (%ld frames)\n", o_.recordPath.c_str(), input_.frame());
         } else {
             WindowFail(why);
             status_ = 1;
@@ -205,6 +202,11 @@ void WindowPlay::stepGame(double elapsed) {
     if (writer_.isOpen() && gameFrame % kReplayCheckEvery == 0) {
         writer_.check(gameFrame, hash_.value());
     }
+    if (writer_.isOpen() && gameFrame >= kReplayMostFrames) {
+        WindowFail("the recording ends after " + std::to_string(gameFrame) + " frames (" + kReplayMostFramesText +
+                   "), the most a replay holds; the game goes on");
+        finishRecording();
+    }
     if (cursor_) {
         checkReplay(gameFrame);
     } else if (host_->endedWith()) {
@@ -222,17 +224,19 @@ void WindowPlay::checkReplay(long gameFrame) {
     }
     if (gameFrame >= replay_.frames) {
         cursor_->deliver(gameFrame + 1, [&](const ReplayEvent& ev) { deliverReplayed(ev); });
-        std::printf("replay: %s (%ld frames)\n", o_.replayPath.c_str(), gameFrame);
+        std::fprintf(InfoStream(o_), "replay: %s (%ld frames)\n", o_.replayPath.c_str(), gameFrame);
         running_ = false; // the replay is over
     }
 }
 
+// Each frame takes at least the display's frame time. A present that waits
+// for the display has already spent it; one that does not (no vsync, or a
+// driver that claims it and returns at once) waits here.
 void WindowPlay::pace(Uint32 frameStart) const {
-    if (!screen_.vsync) {
-        const Uint32 spent = SDL_GetTicks() - frameStart;
-        if (spent < kFrameMilliseconds) {
-            SDL_Delay(kFrameMilliseconds - spent);
-        }
+    const double frameMs = 1000.0 / screen_.refreshRate;
+    const Uint32 spent = SDL_GetTicks() - frameStart;
+    if (spent + 1 < frameMs) {
+        SDL_Delay(static_cast<Uint32>(frameMs - spent));
     }
 }
 
@@ -285,10 +289,11 @@ void WindowPlay::takeScreenshots() {
         if (s.frame == frame_) {
             std::string error;
             if (screen_.screenshot(s.file, error)) {
-                std::printf("screenshot: %s (frame %ld)\n", s.file.c_str(), frame_);
-                std::fflush(stdout);
+                std::fprintf(InfoStream(o_), "screenshot: %s (frame %ld)\n", s.file.c_str(), frame_);
+                std::fflush(InfoStream(o_));
             } else {
                 WindowFail(error);
+                status_ = 1;
             }
         }
     }

@@ -1,9 +1,38 @@
-// The player's window: opening it with a vsynced renderer (or a software one),
-// the two screen textures, the letterboxed present and screenshots.
+// The player's window: opening it with a vsynced renderer (or a software one)
+// on a driver that shows something, at a scale that fits the desktop, the two
+// screen textures, the letterboxed present and screenshots.
 #include "window/window_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "media/images.h"
 #include "render/renderer.h"
+
+namespace {
+// SDL's video drivers that run without showing anything.
+bool ShowsNothing(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// The largest scale up to `asked` whose window fits the desktop's usable area.
+int FittingScale(int asked) {
+    SDL_Rect usable{};
+    if (asked <= 1 || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return asked;
+    }
+    const int fits = std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+    if (asked > fits) {
+        std::fprintf(stderr,
+                     "ravelmoor-play: --scale %d does not fit the desktop (%d x %d): the window opens at scale %d\n",
+                     asked, usable.w, usable.h, fits);
+        return fits;
+    }
+    return asked;
+}
+} // namespace
 
 WindowScreen::~WindowScreen() {
     if (endScreen != nullptr) {
@@ -26,10 +55,22 @@ bool WindowScreen::open(const Options& o, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver)) {
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const char* display = std::getenv("DISPLAY");
+        const std::string why =
+            asked != nullptr && *asked != '\0'       ? "SDL_VIDEODRIVER=" + std::string(asked) + " asks for it"
+            : display != nullptr && *display != '\0' ? "no display server answers on DISPLAY=" + std::string(display)
+                                                     : std::string("DISPLAY is not set");
+        error = std::string("no window can be shown: SDL's \"") + driver + "\" video driver shows nothing (" + why +
+                "); run with --headless to play without a window";
+        return false;
+    }
+    const int scale = o.fullscreen ? o.scale : FittingScale(o.scale);
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     const bool sized = o.windowWidth > 0 && o.windowHeight > 0; // the size the settings kept
-    openedWidth = sized ? o.windowWidth : kScreenWidth * o.scale;
-    openedHeight = sized ? o.windowHeight : kScreenHeight * o.scale;
+    openedWidth = sized ? o.windowWidth : kScreenWidth * scale;
+    openedHeight = sized ? o.windowHeight : kScreenHeight * scale;
     window =
         SDL_CreateWindow("Ravelmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, openedWidth, openedHeight, flags);
     if (window == nullptr) {
@@ -49,6 +90,11 @@ bool WindowScreen::open(const Options& o, std::string& error) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+        refreshRate = std::clamp(mode.refresh_rate, 24, 500);
+    }
     screen =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
     endScreen =

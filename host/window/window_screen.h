@@ -15,7 +15,8 @@ struct WindowScreen {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* screen = nullptr;    // the game's 800 × 600 screen
     SDL_Texture* endScreen = nullptr; // the last frame with the player's own screen over it (end, pause, hint)
-    bool vsync = false;
+    bool vsync = false;               // what the renderer claims; the frame step does not rely on it
+    int refreshRate = 60;             // the display's, in frames a second (60 when it does not say)
     int openedWidth = 0, openedHeight = 0;
 
     WindowScreen() = default;
@@ -23,7 +24,10 @@ struct WindowScreen {
     WindowScreen(const WindowScreen&) = delete;
     WindowScreen& operator=(const WindowScreen&) = delete;
 
-    // Starts SDL's video and opens the window; false with a one-line reason.
+    // Starts SDL's video and opens the window; false with a one-line reason,
+    // also when SDL's video driver shows nothing ("offscreen" or "dummy": a
+    // DISPLAY with no server behind it). A --scale too large for the desktop
+    // is brought down to the largest that fits, with a line that says so.
     bool open(const Options& o, std::string& error);
     Letterbox letterbox() const;
     // The window's size, when it is not full screen and is not the size it

@@ -16,6 +16,7 @@
 #include "play/player_host.h"
 #include "play/savestates.h"
 #include "render/renderer.h"
+#include "setup.h"
 #include "window/window_play.h"
 #include "window/window_screen.h"
 
@@ -70,9 +71,9 @@ void WindowPlay::afterGameFrame() {
             WindowFail(error);
             status_ = 1;
         } else {
-            std::printf("state: %s (frame %ld, checksum %s)\n", s.file.c_str(), frame_,
-                        ChecksumText(StateChecksumOf(state)).c_str());
-            std::fflush(stdout);
+            std::fprintf(InfoStream(o_), "state: %s (frame %ld, checksum %s)\n", s.file.c_str(), frame_,
+                         ChecksumText(StateChecksumOf(state)).c_str());
+            std::fflush(InfoStream(o_));
         }
     }
     states_.settled();

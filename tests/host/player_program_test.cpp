@@ -1,9 +1,14 @@
 // The player program from outside: its help names every option, bad
-// arguments give one clear line and exit code 2, and a headless run with a
-// screenshot draws the game: the screen frame over the border, scenery in
-// the view and the hero's stand-in at x 180.
+// arguments and input files (endless, oversized, not regular, not a font)
+// give one clear line and exit code 2 in every kind of run, a headless run
+// with a screenshot draws the game: the screen frame over the border, scenery
+// in the view and the hero's stand-in at x 180, and a partial art pack is
+// summed up in one line.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <sstream>
 
 #include "media/images.h"
@@ -28,7 +33,7 @@ TEST(PlayerProgram, HelpListsEveryOptionAndKey) {
           "--mute",         "--headless",      "--frames", "--dt",     "--seed",     "--screenshot",
           "--trace",        "--export-art",    "--module", "--help",   "--autoplay", "--record",
           "--replay",       "--contact-sheet", "--every",  "--render", "--json",     "--music-volume",
-          "--sound-volume", "--scores"}) {
+          "--sound-volume", "--scores",        "--verbose"}) {
         EXPECT_NE(out.find(option), std::string::npos) << option;
     }
     for (const char* key : {"P or Pause", "- and = (or +)", "M mutes", "F11", "Esc", "Enter", "D-pad or left stick",
@@ -55,6 +60,8 @@ TEST(PlayerProgram, BadArgumentsGiveOneLineAndExitCodeTwo) {
         {"--headless --screenshot nope", "FRAME:FILE.png"},
         {"--headless --media " + Quote(missing), "is not a folder"},
         {"--headless --strings " + Quote(missing), "cannot read strings file"},
+        {"--headless --trace - --json", "--json and --trace - both write to stdout"},
+        {"--headless --record r.replay --frames 900000", "--record: a replay holds at most 864000 frames"},
         {"--headless --replay " + Quote(missing), "cannot read replay file"},
         {"--headless --replay x.replay --seed 3", "leave out --seed"},
         {"--headless --replay x.replay --frames 3", "leave out --frames"},
@@ -149,4 +156,71 @@ TEST(PlayerProgram, ExportArtWritesASheetPerTexture) {
     ASSERT_TRUE(ReadPicture(dir + "/KV_Tobrin.png", hero, error)) << error;
     EXPECT_EQ(hero.width, 1024);
     EXPECT_EQ(hero.height, 1024);
+}
+
+TEST(PlayerProgram, InputFilesAreRegularFilesWithinTheirBoundsInEveryKindOfRun) {
+    const std::string dir = FreshFolder("program-inputs");
+    const std::string pipe = dir + "/pipe", bigText = dir + "/big.txt", bigReplay = dir + "/big.replay";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Sparse: as large as they say, at no cost.
+    WriteText(bigText, "");
+    std::filesystem::resize_file(bigText, (4u << 20) + 1);
+    WriteText(bigReplay, "");
+    std::filesystem::resize_file(bigReplay, (64u << 20) + 1);
+    WriteText(dir + "/words.txt", "not a font at all\n");
+    struct Case {
+        std::string option;
+        std::string says;
+    } const cases[] = {
+        {"--strings /dev/zero", "cannot read strings file /dev/zero: it is a device, not a regular file"},
+        {"--keys " + Quote(pipe), "cannot read keys file " + pipe + ": it is a pipe, not a regular file"},
+        {"--replay " + Quote(dir), "cannot read replay file " + dir + ": it is a folder, not a regular file"},
+        {"--keys " + Quote(bigText), "it is larger than 4 MB, the most such a file may hold"},
+        {"--replay " + Quote(bigReplay), "it is larger than 64 MB, the most such a file may hold"},
+        {"--font /dev/zero", "cannot use font file /dev/zero: it is a device"},
+        {"--font " + Quote(dir + "/words.txt"), "not a font SDL_ttf can open"},
+        {"--font " + Quote(dir + "/none.ttf"), "none.ttf: No such file or directory"},
+    };
+    const std::string art = "--export-art " + Quote(dir + "/art");
+    for (const std::string& run : {std::string("--headless"), std::string("--mute"), art}) {
+        for (const Case& c : cases) {
+            std::string out;
+            // A reader without bounds would read /dev/zero until memory runs out.
+            EXPECT_EQ(RunCommand("timeout 30 " + PlayerCommand() + " " + run + " " + c.option, &out), 2)
+                << run << " " << c.option << ":\n"
+                << out;
+            EXPECT_EQ(Lines(out).size(), 1u) << run << " " << c.option << ":\n" << out;
+            EXPECT_NE(out.find(c.says), std::string::npos) << run << " " << c.option << ":\n" << out;
+        }
+    }
+}
+
+TEST(PlayerProgram, AKeysFileWithBadLinesNamesEveryOneOfThem) {
+    const std::string keys = FreshFolder("program-keys") + "/keys.txt";
+    WriteText(keys, "J = A  # strike high\nNoSuchKey = A\nK = Nothing\nEscape = Space\n");
+    std::string out;
+    EXPECT_EQ(RunCommand(PlayerCommand() + " --headless --frames 1 --keys " + Quote(keys), &out), 2) << out;
+    const std::vector<std::string> lines = Lines(out);
+    ASSERT_EQ(lines.size(), 3u) << out;
+    EXPECT_EQ(lines[0], "ravelmoor-play: keys file " + keys + ": line 2: unknown key \"NoSuchKey\"");
+    EXPECT_EQ(lines[1], "ravelmoor-play: keys file " + keys + ": line 3: unknown game key \"Nothing\"");
+    EXPECT_EQ(lines[2], "ravelmoor-play: keys file " + keys +
+                            ": line 4: Escape is the player's own key (quit) and cannot be remapped");
+}
+
+TEST(PlayerProgram, APartialArtPackIsSummedUpInOneLineUnlessVerbose) {
+    const std::string dir = FreshFolder("program-pack");
+    RgbaImage hero(1024, 1024);
+    std::string error;
+    ASSERT_TRUE(WritePng(hero, dir + "/kv_tobrin.png", error)) << error;
+    std::string out;
+    const std::string run = PlayerCommand() + " --headless --render --frames 2 --media " + Quote(dir);
+    // stderr alone: the summary goes to a stdout of its own.
+    ASSERT_EQ(RunCommand("(" + run + " >/dev/null)", &out), 0) << out;
+    EXPECT_EQ(out, "ravelmoor-play: media: 40 of 41 pictures are not in " + dir +
+                       " and use stand-in art; --verbose lists them\n");
+    ASSERT_EQ(RunCommand("(" + run + " --verbose >/dev/null)", &out), 0) << out;
+    EXPECT_EQ(Lines(out).size(), 40u) << out;
+    EXPECT_NE(out.find("Media\\KV_Ghoul.dds: not in the media folder, drawing stand-in art"), std::string::npos);
+    EXPECT_EQ(out.find("KV_Tobrin"), std::string::npos) << out;
 }

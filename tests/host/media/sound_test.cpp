@@ -1,11 +1,16 @@
 // Sound through SDL_mixer on SDL's disk audio driver: WAV and MP3 files made
 // here with sox play as sounds (Game_Over.mp3 too), MP3 plays as music,
-// StopSound stops what its path started, missing files stay silent, and the
-// player's own levels scale the game's volumes, down to silence.
+// StopSound stops what its path started, missing files stay silent, the
+// player's own levels scale the game's volumes, down to silence, and the
+// audio libraries' own notes (a damaged MP3, no sound card) stay off stderr.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include "media/media.h"
@@ -44,6 +49,32 @@ protected:
     std::string dir, media, raw;
     MediaFolder folder;
     std::vector<std::string> reports;
+};
+
+// What the process writes to stderr while it lives.
+class StderrCapture {
+public:
+    explicit StderrCapture(const std::string& file) : file_(file) {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 2);
+        close(fd);
+    }
+    std::string end() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, 2);
+            close(saved_);
+            saved_ = -1;
+        }
+        return ReadText(file_);
+    }
+    ~StderrCapture() { end(); }
+
+private:
+    std::string file_;
+    int saved_ = -1;
 };
 
 bool Loud(const std::string& raw) {
@@ -96,6 +127,25 @@ TEST_F(SoundTest, MissingFilesAreSilentAndReportedOnce) {
     EXPECT_EQ(sound.channelsPlaying("Media\\Nowhere.wav"), 0);
 }
 
+TEST_F(SoundTest, ADamagedMp3PlaysWithoutTheDecodersNotes) {
+    // Junk in the middle of the stream: the decoder skips it, and would say so.
+    const std::string tune = ReadText(media + "/Tune.mp3");
+    std::string junk(4000, '\0');
+    for (std::size_t i = 0; i < junk.size(); ++i) {
+        junk[i] = static_cast<char>((i * 7919) % 251);
+    }
+    WriteText(media + "/Damaged.mp3", tune.substr(0, 3000) + junk + tune.substr(3000));
+    SoundPlayer sound(folder, [this](const std::string& path, const std::string&) { reports.push_back(path); });
+    std::string error;
+    ASSERT_TRUE(sound.open(error)) << error;
+    StderrCapture captured(dir + "/stderr.txt");
+    sound.playSound("Media\\Damaged.mp3", 1000); // decoded whole, here
+    sound.playMusic("Media\\Damaged.mp3", 1000); // decoded as it plays
+    SDL_Delay(300);
+    sound.close();
+    EXPECT_EQ(captured.end(), "");
+}
+
 TEST(Sound, WithNoAudioDeviceTheGameRunsSilent) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     MediaFolder none;
@@ -108,6 +158,20 @@ TEST(Sound, WithNoAudioDeviceTheGameRunsSilent) {
     EXPECT_FALSE(sound.isOpen());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(Sound, AlsaWithoutASoundCardSaysNothingOnStderr) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    MediaFolder none;
+    SoundPlayer sound(none, nullptr);
+    std::string error;
+    StderrCapture captured(FreshFolder("sound-alsa") + "/stderr.txt");
+    sound.open(error); // opens a card if there is one; no matter
+    sound.close();
+    const std::string said = captured.end();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
 }
 
 TEST(Sound, AThousandIsFullVolume) {

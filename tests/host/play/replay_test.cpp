@@ -149,6 +149,10 @@ TEST(Replay, AMalformedCutShortOrDisorderedFileIsRefusedWithItsLine) {
         {head + "end 1\nkey 1 256 39\n", 5, "after the end line"},
         {head + "end many\n", 4, "end needs"},
         {"ravelmoor-replay 1\nseed 1\nend 5\n", 3, "no dt line"},
+        // Beyond reason: a length no one plays, and two checks for a frame.
+        {head + "end 1000000000000\n", 4, "end 1000000000000 is beyond the most a replay may hold (864000 frames"},
+        {head + "key 864002 256 39\nend 864000\n", 4, "frame 864002 is beyond the most"},
+        {head + "check 1 0123456789abcdef\ncheck 1 0123456789abcdef\nend 1\n", 5, "a second check for frame 1"},
     };
     for (const Case& c : cases) {
         Replay r;
@@ -157,6 +161,19 @@ TEST(Replay, AMalformedCutShortOrDisorderedFileIsRefusedWithItsLine) {
         EXPECT_EQ(error.rfind("bad.replay:" + std::to_string(c.line) + ": ", 0), 0u) << c.text << "\n" << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.text << "\n" << error;
     }
+}
+
+TEST(Replay, AFileWithMoreEventsThanAReplayHoldsIsRefusedAtTheFirstOneBeyond) {
+    std::string text = "ravelmoor-replay 1\nseed 1\ndt 1 0.1\n";
+    for (std::size_t i = 0; i <= kReplayMostEvents; ++i) {
+        text += "key 1 256 39\n";
+    }
+    text += "end 1\n";
+    Replay r;
+    std::string error;
+    EXPECT_FALSE(ParseReplay(text, "many.replay", r, error));
+    EXPECT_EQ(error, "many.replay:" + std::to_string(kReplayMostEvents + 4) +
+                         ": more than 1000000 key and mouse events, the most a replay may hold");
 }
 
 TEST(Replay, TheProgramRefusesABadFileWithExitCodeTwoAndPlaysNothing) {

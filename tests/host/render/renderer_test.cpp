@@ -213,3 +213,31 @@ TEST_F(RendererTest, TextIsRenderedOnceWhileItStaysTheSame) {
     EXPECT_GT(ink, 50);
     EXPECT_FALSE(Lit(163, 555));
 }
+
+TEST_F(RendererTest, AnOverlongTextIsCutOnceAndALineThatCannotBeRenderedIsNotTriedAgain) {
+    StringTable strings;
+    strings.parse("Long = " + std::string(5000, 'x') + "\nWide = " + std::string(1023, 'y') + "\u00e9\n" +
+                  // A zero-width space alone has no width: SDL_ttf makes no line of it.
+                  "Nothing = \u200b\n");
+    TextDrawer text(strings);
+    std::vector<std::string> reports;
+    text.report = [&](const std::string& key, const std::string& why) { reports.push_back(key + ": " + why); };
+    std::string error;
+    if (!text.open(RAVELMOOR_TEST_FONT, RAVELMOOR_TEST_FONT, error)) {
+        GTEST_SKIP() << "no font: " << error << " (scripts/install-deps.sh installs fonts-dejavu-core)";
+    }
+    EXPECT_EQ(text.words("Long").size(), kMostTextBytes);
+    EXPECT_EQ(text.words("Long").size(), kMostTextBytes);
+    // Cut at a whole character: the two-byte letter would straddle the cut.
+    EXPECT_EQ(text.words("Wide"), std::string(1023, 'y'));
+    ASSERT_EQ(reports.size(), 2u) << "once for each text key";
+    EXPECT_EQ(reports[0], "Long: its words are 5000 bytes long; drawn cut to the first 1024");
+
+    for (int frame = 0; frame < 5; ++frame) {
+        renderer->beginFrame();
+        text.draw(*renderer, "Nothing", 100, 100, 200, 40, 0, kWhite);
+        text.endFrame();
+    }
+    EXPECT_EQ(text.failedRenders(), 1u) << "the line that failed was tried again";
+    EXPECT_EQ(text.renders(), 0u);
+}

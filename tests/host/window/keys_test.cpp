@@ -53,6 +53,34 @@ TEST(Keys, BadLinesOfAKeysFileAreNamed) {
     EXPECT_EQ(keys.translate(SDLK_LEFT), 39); // the good line still counts
 }
 
+TEST(Keys, ThePlayersOwnKeysCannotBeRemapped) {
+    struct Case {
+        const char* line;
+        const char* says;
+    } const cases[] = {
+        {"Escape = Space", "line 1: Escape is the player's own key (quit) and cannot be remapped"},
+        {"F11 = A", "line 1: F11 is the player's own key (full screen) and cannot be remapped"},
+        {"P = Left", "line 1: P is the player's own key (pause) and cannot be remapped"},
+        {"- = Right", "line 1: - is the player's own key (volume) and cannot be remapped"},
+        {"F9 = none", "line 1: F9 is the player's own key (savestates) and cannot be remapped"},
+    };
+    for (const Case& c : cases) {
+        KeyMap keys;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(keys.parse(c.line, errors)) << c.line;
+        ASSERT_EQ(errors.size(), 1u) << c.line;
+        EXPECT_EQ(errors[0], c.says);
+    }
+}
+
+TEST(Keys, ACommentMayFollowAMapping) {
+    KeyMap keys;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(keys.parse("J = A   # strike high\nK = s# low\n", errors)) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(keys.translate(SDLK_j), 65);
+    EXPECT_EQ(keys.translate(SDLK_k), 83);
+}
+
 TEST(Letterbox, TheScreenFillsTheWindowAtItsOwnShape) {
     struct Case {
         int w, h;

@@ -1,8 +1,10 @@
 // The player in a real window under Xvfb: it opens, draws the game, walks
 // the hero on when the right arrow is held, passes a click to the game in
 // screen coordinates, and quits cleanly on Escape; a session recorded in the
-// window replays headless to the same trace, pauses included; the kept
-// settings size the window unless the command line says otherwise.
+// window replays headless to the same trace, pauses included; its frames
+// keep to the display's rate; the kept settings size the window unless the
+// command line says otherwise. With no display server behind DISPLAY there is
+// no window to play in, and the player says so instead of playing unseen.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -421,6 +423,66 @@ TEST_F(WindowTest, TheKeptSettingsAreReadAndTheCommandLineWins) {
     EXPECT_NE(geometry.find("800x600"), std::string::npos) << geometry;
     ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
     EXPECT_EQ(ReadText(settings), kept) << "nothing changed this time";
+}
+
+TEST_F(WindowTest, FramesKeepToTheDisplaysRate) {
+    // The software renderer claims vsync when asked; the frames are paced all the same.
+    std::string out;
+    ASSERT_EQ(RunCommand("cd " + Quote(dir) + " && DISPLAY=" + display +
+                             " SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_RENDER_VSYNC=1 "
+                             "ASAN_OPTIONS=detect_leaks=0 timeout 60 " +
+                             PlayerCommand() + " --mute --seed 3 --frames 90 --record paced.replay",
+                         &out),
+              0)
+        << out;
+    std::istringstream lines(ReadText(dir + "/paced.replay"));
+    double seconds = 0;
+    long frames = 0;
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("dt ", 0) == 0) {
+            seconds += std::atof(l.substr(l.rfind(' ') + 1).c_str());
+            ++frames;
+        }
+    }
+    ASSERT_EQ(frames, 90);
+    // 90 frames at the display's 60 a second are 1.5 s; a loop running free takes a fraction of that.
+    EXPECT_GT(seconds, 1.2) << "90 frames in " << seconds << " s";
+}
+
+TEST(WindowDriver, AWindowNoOneWouldSeeIsRefusedWithOneLine) {
+    // A display number with no server: no socket and no lock file for it.
+    int unused = 900;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(unused) + "-lock")) {
+        ++unused;
+    }
+    const std::string quiet = FreshFolder("window-driver"); // a runtime folder, so Wayland looks quietly
+    struct Case {
+        std::string environment;
+        std::string says;
+    } const cases[] = {
+        {"DISPLAY=:" + std::to_string(unused), "no display server answers on DISPLAY=:" + std::to_string(unused)},
+        {"SDL_VIDEODRIVER=dummy", "SDL's \"dummy\" video driver shows nothing (SDL_VIDEODRIVER=dummy asks for it)"},
+        {"SDL_VIDEODRIVER=offscreen", "SDL's \"offscreen\" video driver shows nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        std::string out;
+        EXPECT_EQ(RunCommand("env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + c.environment +
+                                 " XDG_RUNTIME_DIR=" + Quote(quiet) + " timeout 30 " + PlayerCommand() + " --mute",
+                             &out),
+                  1)
+            << out;
+        std::istringstream lines(out);
+        int ours = 0;
+        for (std::string l; std::getline(lines, l);) {
+            ours += l.rfind("ravelmoor-play: ", 0) == 0;
+        }
+        EXPECT_EQ(ours, 1) << out;
+        EXPECT_NE(out.find("ravelmoor-play: no window can be shown: "), std::string::npos) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_NE(out.find("run with --headless to play without a window"), std::string::npos) << out;
+    }
 }
 
 TEST_F(WindowTest, QuickSaveQuickLoadAndRewindAreRecordedAndReplayHeadlessToTheSameTrace) {
