@@ -4,7 +4,7 @@
 //
 //   ravelmoor-wine-tests.exe DLL CASE
 //
-// Cases: slots, catalogue, first-frame, exit-button, strings, allocation,
+// Cases: slots, catalogue, first-frame, exit-button, strings, allocation, savestate,
 // scripted (prints what the Linux module prints for the same game), speed
 // (prints the frame cost against the bare call stream; measures, never fails
 // on a time).
@@ -378,6 +378,60 @@ void Scripted(const Module& m) {
     scripted::Play(m.getClient(), m.setSeed, g_hashing);
 }
 
+// [SECTION] Savestates -----------------------------------------------------------------------
+// A state saved after ten seconds of the scripted game, loaded again after
+// five more, gives the very host calls of those five seconds once more; a
+// state with a flipped byte is refused.
+constexpr int kAfterCapacity = 60000;
+std::uint8_t g_state[16384];
+CallRecord g_after[kAfterCapacity];
+
+void PlayScripted(IMiniGameClient* c, int from, int to) {
+    for (int f = from; f < to; ++f) {
+        scripted::Events(c, g_host, f);
+        c->Update(scripted::FrameTime(f));
+        c->RenderFrame();
+    }
+}
+
+void Savestate(const Module& m) {
+    const auto save = reinterpret_cast<SaveMiniGameStateFn>(GetProcAddress(m.handle, RAVELMOOR_SAVE_STATE_SYMBOL));
+    const auto load = reinterpret_cast<LoadMiniGameStateFn>(GetProcAddress(m.handle, RAVELMOOR_LOAD_STATE_SYMBOL));
+    if (save == nullptr || load == nullptr) {
+        Check(false, "the DLL exports SaveMiniGameState and LoadMiniGameState", __LINE__);
+        return;
+    }
+    IMiniGameClient* c = StartRecorded(m, scripted::kSeed);
+    PlayScripted(c, 0, 600);
+    const std::size_t size = save(nullptr, 0);
+    CHECK(size > 16 && size <= sizeof g_state);
+    if (size <= 16 || size > sizeof g_state) {
+        return;
+    }
+    g_state[0] = 0;
+    CHECK(save(g_state, size - 1) == size && g_state[0] == 0); // too small a buffer: nothing written
+    CHECK(save(g_state, sizeof g_state) == size);
+    g_host.ClearCalls();
+    PlayScripted(c, 600, 900);
+    const int n = g_host.count;
+    CHECK(n > 0 && n <= kAfterCapacity);
+    if (n <= 0 || n > kAfterCapacity) {
+        return;
+    }
+    __builtin_memcpy(g_after, g_records, sizeof(CallRecord) * static_cast<std::size_t>(n));
+    g_state[size / 2] ^= 0x40;
+    CHECK(!load(g_state, size));
+    g_state[size / 2] ^= 0x40;
+    CHECK(load(g_state, size));
+    g_host.ClearCalls();
+    PlayScripted(c, 600, 900);
+    printf("  a state of %u bytes; %d host calls after it, the same %d after loading it\n", static_cast<unsigned>(size),
+           n, g_host.count);
+    CHECK(g_host.count == n);
+    CHECK(g_host.count == n &&
+          __builtin_memcmp(g_after, g_records, sizeof(CallRecord) * static_cast<std::size_t>(n)) == 0);
+}
+
 // [SECTION] Speed ----------------------------------------------------------------------------
 constexpr int kSpeedFrames = 3600;
 constexpr int kSpeedRounds = 7;
@@ -442,7 +496,7 @@ struct Case {
 };
 constexpr Case kCases[] = {
     {"slots", Slots},     {"catalogue", Catalogue},   {"first-frame", FirstFrame}, {"exit-button", ExitButton},
-    {"strings", Strings}, {"allocation", Allocation}, {"scripted", Scripted},
+    {"strings", Strings}, {"allocation", Allocation}, {"scripted", Scripted},      {"savestate", Savestate},
 };
 } // namespace
 
@@ -463,7 +517,7 @@ int main() {
     win32::Arguments(argc, argv);
     if (argc != 3) {
         printf("usage: ravelmoor-wine-tests.exe DLL CASE (slots, catalogue, first-frame, exit-button, strings, "
-               "allocation, scripted, speed)\n");
+               "allocation, scripted, savestate, speed)\n");
         exit(2);
     }
     Module m;
