@@ -18,12 +18,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (module.setSeed == nullptr) {
-        std::fprintf(stderr, "%s does not export SetMiniGameSeed\n", argv[1]);
+    if (module.setSeed == nullptr || module.saveState == nullptr) {
+        std::fprintf(stderr, "%s does not export SetMiniGameSeed and SaveMiniGameState\n", argv[1]);
         return 1;
     }
     HashingHost host;
-    scripted::Play(module.getClient(), module.setSeed, host);
+    scripted::Play(module.getClient(), module.setSeed, host, module.saveState);
     UnloadModule(module);
     return 0;
 }

@@ -90,7 +90,21 @@ inline void PrintCheckpoint(const char* what, int f, const HashingHost& host) {
                 static_cast<std::uint32_t>(h));
 }
 
-inline void Play(IMiniGameClient* c, void (*setSeed)(std::uint32_t), HashingHost& host) {
+// The saved state at a checkpoint, by its size and an FNV-1a hash of its
+// bytes: a state is the same bytes whichever build saved it.
+inline void PrintState(int f, SaveMiniGameStateFn save) {
+    static std::uint8_t state[16384];
+    const std::size_t size = save(state, sizeof state);
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::size_t i = 0; i < size && i < sizeof state; ++i) {
+        h = (h ^ state[i]) * 1099511628211ull;
+    }
+    std::printf("state %d size %u hash %08x%08x\n", f, static_cast<unsigned>(size), static_cast<std::uint32_t>(h >> 32),
+                static_cast<std::uint32_t>(h));
+}
+
+inline void Play(IMiniGameClient* c, void (*setSeed)(std::uint32_t), HashingHost& host,
+                 SaveMiniGameStateFn save = nullptr) {
     CarelessStart(c, host);
     PrintCheckpoint("before-initialize", 0, host);
     setSeed(kSeed);
@@ -103,6 +117,9 @@ inline void Play(IMiniGameClient* c, void (*setSeed)(std::uint32_t), HashingHost
         host.printCalls = false;
         if ((f + 1) % kCheckpointEvery == 0) {
             PrintCheckpoint("frame", f + 1, host);
+            if (save != nullptr) {
+                PrintState(f + 1, save);
+            }
         }
     }
     host.Answer(c->HandleMouse(kLeftPress, 0, 750, 560));

@@ -375,7 +375,9 @@ void Allocation(const Module& m) {
 }
 
 void Scripted(const Module& m) {
-    scripted::Play(m.getClient(), m.setSeed, g_hashing);
+    const auto save = reinterpret_cast<SaveMiniGameStateFn>(GetProcAddress(m.handle, RAVELMOOR_SAVE_STATE_SYMBOL));
+    CHECK(save != nullptr);
+    scripted::Play(m.getClient(), m.setSeed, g_hashing, save);
 }
 
 // [SECTION] Savestates -----------------------------------------------------------------------
