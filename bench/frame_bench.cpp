@@ -13,8 +13,8 @@
 
 #include "client/client.h"
 #include "module/recording_host.h"
+#include "moments.h"
 #include "null_host.h"
-#include "play/autopilot.h"
 
 namespace {
 constexpr int kWindow = 120; // frames measured from each snapshot
@@ -39,16 +39,6 @@ void Restore(const Moment& m) {
     RestoreScoreWord(m.scoreWord);
 }
 
-// A simple player: walks right, strikes at every height in turn and jumps.
-void Play(IMiniGameClient* c, int f) {
-    static const std::uint32_t kKeys[] = {65, 83, 68, 65, 32, 68};
-    if (f % 18 == 0) {
-        const std::uint32_t key = kKeys[(f / 18) % 6];
-        c->HandleKey(256, key);
-        c->HandleKey(257, key);
-    }
-}
-
 bool Busy(int level) {
     const GameWorld& w = World();
     if (w.level != level || w.opponent.textureId == -1 || w.fadeAlpha != 0.0f || w.hero.hitPoints <= 0) {
@@ -62,41 +52,13 @@ bool Busy(int level) {
 
 void FindMoments() {
     IMiniGameClient* c = TheClient();
-    // The autopilot plays each seed until every level has shown a busy moment.
-    for (std::uint32_t seed = 1; seed < 40; ++seed) {
-        ApplyModuleLoadDefaults();
-        FixRandomSeed(seed);
-        Autopilot pilot;
-        RecordingHost watch;
-        watch.keepCalls = false;
-        watch.listener = [&pilot](const HostCall& call) { pilot.Observe(call); };
-        c->Initialize(&watch, 0, 0);
-        std::vector<Autopilot::KeyEvent> keys;
-        for (int f = 0; f < 60 * 60 * 30 && !watch.lastEndGameScore(); ++f) {
-            keys.clear();
-            pilot.Decide(kDt, keys);
-            for (const Autopilot::KeyEvent& k : keys) {
-                c->HandleKey(k.message, k.key);
-            }
-            c->Update(kDt);
-            c->RenderFrame();
-            const int level = World().level;
-            if (level >= 1 && level <= 4 && !g_moments[level].found && Busy(level) && f % 7 == 0) {
-                Moment& m = g_moments[level];
-                m.world = World();
-                m.world.SoundAliasTable.clear();
-                m.scoreWord = ScoreWord();
-                m.found = true;
-            }
-        }
-        bool all = true;
-        for (int l = 1; l <= 4; ++l) {
-            all = all && g_moments[l].found;
-        }
-        if (all) {
-            break;
-        }
-    }
+    FindBusyMoments(Busy, [](int level) {
+        Moment& m = g_moments[level];
+        m.world = World();
+        m.world.SoundAliasTable.clear();
+        m.scoreWord = ScoreWord();
+        m.found = true;
+    });
     // Record each window's call stream once.
     for (int l = 1; l <= 4; ++l) {
         Moment& m = g_moments[l];
@@ -112,7 +74,7 @@ void FindMoments() {
         std::size_t total = 0;
         for (int f = 0; f < kWindow; ++f) {
             rec.clear();
-            Play(c, f);
+            PressPattern(c, f);
             c->Update(kDt);
             c->RenderFrame();
             m.stream.push_back(rec.calls());
@@ -181,7 +143,7 @@ void BM_Frame(benchmark::State& state) {
             f = 0;
             state.ResumeTiming();
         }
-        Play(c, f);
+        PressPattern(c, f);
         c->Update(kDt);
         c->RenderFrame();
         ++f;
@@ -223,7 +185,7 @@ void BM_FrameAfterHours(benchmark::State& state) {
     c->HandleKey(256, 39);
     const long frames = state.range(0) * 60 * 60;
     for (long f = 0; f < frames; ++f) {
-        Play(c, static_cast<int>(f % 100000));
+        PressPattern(c, static_cast<int>(f % 100000));
         c->Update(kDt);
         c->RenderFrame();
         if (World().hero.hitPoints <= 0) {
@@ -232,7 +194,7 @@ void BM_FrameAfterHours(benchmark::State& state) {
     }
     int f = 0;
     for (auto _ : state) {
-        Play(c, f++);
+        PressPattern(c, f++);
         c->Update(kDt);
         c->RenderFrame();
         if (World().hero.hitPoints <= 0) {

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "client/client.h"
-#include "module/recording_host.h"
+#include "moments.h"
 #include "null_host.h"
-#include "play/autopilot.h"
 
 namespace {
 constexpr double kDt = 1.0 / 60.0;
@@ -27,48 +26,15 @@ bool Busy(int level) {
 }
 
 void FindMoments() {
+    FindBusyMoments(Busy, [](int level) {
+        g_moments[level].resize(GameStateSize());
+        SaveGameState(g_moments[level].data(), g_moments[level].size());
+    });
     IMiniGameClient* c = TheClient();
-    for (std::uint32_t seed = 1; seed < 40; ++seed) {
-        ApplyModuleLoadDefaults();
-        FixRandomSeed(seed);
-        Autopilot pilot;
-        RecordingHost watch;
-        watch.keepCalls = false;
-        watch.listener = [&pilot](const HostCall& call) { pilot.Observe(call); };
-        c->Initialize(&watch, 0, 0);
-        std::vector<Autopilot::KeyEvent> keys;
-        for (int f = 0; f < 60 * 60 * 30 && !watch.lastEndGameScore(); ++f) {
-            keys.clear();
-            pilot.Decide(kDt, keys);
-            for (const Autopilot::KeyEvent& k : keys) {
-                c->HandleKey(k.message, k.key);
-            }
-            c->Update(kDt);
-            c->RenderFrame();
-            const int level = World().level;
-            if (level >= 1 && level <= 4 && g_moments[level].empty() && Busy(level) && f % 7 == 0) {
-                g_moments[level].resize(GameStateSize());
-                SaveGameState(g_moments[level].data(), g_moments[level].size());
-            }
-        }
-        if (!g_moments[1].empty() && !g_moments[2].empty() && !g_moments[3].empty() && !g_moments[4].empty()) {
-            break;
-        }
-    }
     // Every measure runs in a game started on the null host.
     ApplyModuleLoadDefaults();
     FixRandomSeed(1);
     c->Initialize(&g_null, 0, 0);
-}
-
-// Walks, strikes at every height in turn and jumps.
-void Press(IMiniGameClient* c, int f) {
-    static const std::uint32_t kKeys[] = {65, 83, 68, 65, 32, 68};
-    if (f % 18 == 0) {
-        const std::uint32_t key = kKeys[(f / 18) % 6];
-        c->HandleKey(256, key);
-        c->HandleKey(257, key);
-    }
 }
 
 const std::vector<std::uint8_t>* MomentOf(benchmark::State& state) {
@@ -94,7 +60,7 @@ void BM_StateFrame(benchmark::State& state) {
             f = 0;
             state.ResumeTiming();
         }
-        Press(c, f);
+        PressPattern(c, f);
         c->Update(kDt);
         c->RenderFrame();
         ++f;

@@ -21,7 +21,6 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 OUT="${1:-$ROOT/out/web}"
 CXX_WASM="${CXX_WASM:-clang++-14}"
 SYSROOT="${WASI_SYSROOT:-/usr}"
-JOBS="$(nproc 2>/dev/null || echo 2)"
 
 fail() {
     echo "build-web: $*" >&2
@@ -55,21 +54,8 @@ mapfile -t SOURCES < <(cd "$ROOT" && find src -name '*.cpp' ! -name export.cpp !
 SOURCES+=(web/wasm/glue.cpp)
 
 # One compiler per core; any failure fails the build.
-running=0
-failed=0
-for src in "${SOURCES[@]}"; do
-    "$CXX_WASM" "${CXXFLAGS[@]}" -c "$ROOT/$src" -o "$OBJ/$(echo "$src" | tr '/' '_').o" &
-    running=$((running + 1))
-    if [ "$running" -ge "$JOBS" ]; then
-        wait -n || failed=1
-        running=$((running - 1))
-    fi
-done
-while [ "$running" -gt 0 ]; do
-    wait -n || failed=1
-    running=$((running - 1))
-done
-[ "$failed" -eq 0 ] || fail "compiling for wasm32-wasi failed"
+. "$ROOT/scripts/compile-each.sh"
+compile_each "$CXX_WASM" "$OBJ" "${CXXFLAGS[@]}" -- "${SOURCES[@]}" || fail "compiling for wasm32-wasi failed"
 
 mkdir -p "$OUT"
 "$CXX_WASM" --target=wasm32-wasi "--sysroot=$SYSROOT" -mexec-model=reactor -fno-exceptions -O2 \

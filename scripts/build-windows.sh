@@ -56,7 +56,6 @@ MINGW_CXX="${MINGW_CXX:-$TRIPLE-g++}"
 CLANG="${CLANG:-clang-14}"
 LLD_LINK="${LLD_LINK:-$(command -v lld-link-14 || command -v lld-link || echo lld-link-14)}"
 MINGW_LIB="/usr/$TRIPLE/lib"
-JOBS="$(nproc 2> /dev/null || echo 2)"
 
 fail() {
     echo "build-windows: $*" >&2
@@ -80,21 +79,8 @@ mapfile -t SOURCES < <(cd "$ROOT" && find src -name '*.cpp' | sort)
 [ ${#SOURCES[@]} -gt 0 ] || fail "no game sources under src/"
 
 # One compiler per core; any failure fails the build.
-running=0
-failed=0
-for src in "${SOURCES[@]}"; do
-    "$MINGW_CXX" "${CXXFLAGS[@]}" -c "$ROOT/$src" -o "$OBJ/$(echo "$src" | tr '/' '_').o" &
-    running=$((running + 1))
-    if [ "$running" -ge "$JOBS" ]; then
-        wait -n || failed=1
-        running=$((running - 1))
-    fi
-done
-while [ "$running" -gt 0 ]; do
-    wait -n || failed=1
-    running=$((running - 1))
-done
-[ "$failed" -eq 0 ] || fail "compiling with $MINGW_CXX failed"
+. "$ROOT/scripts/compile-each.sh"
+compile_each "$MINGW_CXX" "$OBJ" "${CXXFLAGS[@]}" -- "${SOURCES[@]}" || fail "compiling with $MINGW_CXX failed"
 
 mkdir -p "$OUT"
 "$MINGW_CXX" "${DLL_TARGET[@]}" -O2 -flto -shared -static -static-libgcc -static-libstdc++ -s -Wl,--no-undefined \

@@ -1,0 +1,17 @@
+// What the benchmarks share: busy moments of each level, found by the
+// autopilot, and the simple player that the measured frames are played with.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "ravelmoor/minigame.h"
+
+// The autopilot plays seed after seed, each game to its end or half an hour,
+// until every level 1 to 4 has shown a moment `busy` accepts (looked at every
+// seventh frame); `keep` is called once a level, while the module is in that
+// moment.
+void FindBusyMoments(const std::function<bool(int level)>& busy, const std::function<void(int level)>& keep);
+
+// Walks right, strikes at every height in turn and jumps: a key every 18 frames.
+void PressPattern(IMiniGameClient* client, int frame);
