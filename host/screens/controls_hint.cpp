@@ -8,16 +8,18 @@
 
 namespace {
 constexpr SDL_Rect kPanel{104, 412, 594, 112};
-constexpr const char* kLines[] = {"Player_HintWalk", "Player_HintStrikes", "Player_HintController",
-                                  "Player_HintPadStrikes"};
 } // namespace
 
-void DrawControlsHint(Renderer& renderer, TextDrawer& text) {
+void DrawControlsHint(Renderer& renderer, TextDrawer& text, const HintKeys& keys) {
     OpenScreen(renderer);
     Fill(renderer.sdl(), kPanel, 20, 14, 8, 190);
     const int cx = kPanel.x + kPanel.w / 2;
     int y = kPanel.y + 10;
-    for (const char* key : kLines) {
+    // The keyboard's lines name the keys as the key map has them.
+    const std::string lines[] = {"Player_HintWalk|" + keys.left + "|" + keys.right + "|" + keys.jump,
+                                 "Player_HintStrikes|" + keys.high + "|" + keys.medium + "|" + keys.low,
+                                 "Player_HintController", "Player_HintPadStrikes"};
+    for (const std::string& key : lines) {
         text.drawCentred(renderer, text.words(key), cx, y, 15, false, 0xFFF4E8C8);
         y += 24;
     }

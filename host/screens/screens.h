@@ -58,9 +58,16 @@ private:
 // The pause: the frame dimmed, "Paused", and how to go on.
 void DrawPauseScreen(Renderer& renderer, TextDrawer& text);
 
+// The keys the controls hint names: the keyboard's keys for the game's walk,
+// jump and strikes as the key map has them (a keys file may move them).
+struct HintKeys {
+    std::string left = "Left", right = "Right", jump = "Space";
+    std::string high = "A", medium = "S", low = "D";
+};
+
 // The controls hint: the keys and the controller's buttons, over the floor of
 // a game's first screen, clear of the hero and the scenery behind him.
-void DrawControlsHint(Renderer& renderer, TextDrawer& text);
+void DrawControlsHint(Renderer& renderer, TextDrawer& text, const HintKeys& keys);
 
 // The volume note in the top right corner: music and sounds from 0 to 100,
 // or that the sound is off.

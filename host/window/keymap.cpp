@@ -76,6 +76,29 @@ bool GameKeyCode(const std::string& name, int& code) {
     return false;
 }
 
+std::string KeyMap::nameOf(int code) const {
+    for (const auto& [key, sent] : overrides_) {
+        if (sent == code) {
+            return SDL_GetKeyName(key);
+        }
+    }
+    // The keys that send the game's codes by default: the arrows, space, the
+    // letters and digits.
+    const SDL_Keycode defaults[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_SPACE};
+    for (const SDL_Keycode key : defaults) {
+        if (DefaultCode(key) == code && translate(key) == code) {
+            return SDL_GetKeyName(key);
+        }
+    }
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) {
+        const SDL_Keycode key = code <= '9' ? SDLK_0 + (code - '0') : SDLK_a + (code - 'A');
+        if (translate(key) == code) {
+            return SDL_GetKeyName(key);
+        }
+    }
+    return "none";
+}
+
 int KeyMap::translate(SDL_Keycode key) const {
     auto it = overrides_.find(key);
     return it != overrides_.end() ? it->second : DefaultCode(key);

@@ -31,6 +31,10 @@ public:
     bool load(const std::string& path, std::vector<std::string>& errors);
 
     static int DefaultCode(SDL_Keycode key);
+    // The name of a key that sends `code` ("Left", "J", "Keypad 4"), for the
+    // controls hint: a remapped key before the key that sends it by default;
+    // "none" when no key sends it.
+    std::string nameOf(int code) const;
 
 private:
     std::map<SDL_Keycode, int> overrides_;

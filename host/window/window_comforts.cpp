@@ -136,7 +136,9 @@ bool WindowPlay::drawOverlays() {
         DrawPauseScreen(renderer_, text_);
     }
     if (hint) {
-        DrawControlsHint(renderer_, text_);
+        const HintKeys named{keys_.nameOf(kVkLeft), keys_.nameOf(kVkRight), keys_.nameOf(kVkSpace),
+                             keys_.nameOf('A'),     keys_.nameOf('S'),      keys_.nameOf('D')};
+        DrawControlsHint(renderer_, text_, named);
     }
     if (note) {
         DrawVolumeNote(renderer_, text_, volume_.music, volume_.sound, volume_.muted);

@@ -42,6 +42,28 @@ TEST(Keys, AKeysFileRemapsAndSilencesKeys) {
     EXPECT_EQ(keys.translate(SDLK_RIGHT), 39); // untouched keys keep their codes
 }
 
+// The controls hint names the keys that really send the game's codes.
+TEST(Keys, TheHintNamesTheKeysThatSendEachCode) {
+    const KeyMap plain;
+    KeyMap moved;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(moved.parse("Keypad 4 = Left\nJ = A\nA = none\nUp = Space\nSpace = none\nS = none\n", errors));
+    struct Case {
+        int code;
+        const char* plain;
+        const char* moved;
+    } const cases[] = {
+        {37, "Left", "Keypad 4"},                                    // a remapped key comes before the default one
+        {39, "Right", "Right"},                                      // untouched
+        {32, "Space", "Up"},      {65, "A", "J"}, {83, "S", "none"}, // no key sends it any more
+        {68, "D", "D"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plain.nameOf(c.code), c.plain) << c.code;
+        EXPECT_EQ(moved.nameOf(c.code), c.moved) << c.code;
+    }
+}
+
 TEST(Keys, BadLinesOfAKeysFileAreNamed) {
     KeyMap keys;
     std::vector<std::string> errors;
