@@ -18,6 +18,16 @@ bool ParseLong(const std::string& s, long& out) {
     out = v;
     return true;
 }
+
+// "FRAME:FILE", a frame from 1 and a file name that is not empty.
+bool ParseFrameAndFile(const std::string& v, long& frame, std::string& file) {
+    const std::size_t colon = v.find(':');
+    if (colon == std::string::npos || !ParseLong(v.substr(0, colon), frame) || frame < 1 || colon + 1 >= v.size()) {
+        return false;
+    }
+    file = v.substr(colon + 1);
+    return true;
+}
 } // namespace
 
 const char* HelpText() {
@@ -145,13 +155,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--scores") {
             o.scoresPath = v;
         } else if (arg == "--screenshot") {
-            const std::size_t colon = v.find(':');
             ScreenshotRequest shot;
-            if (colon == std::string::npos || !ParseLong(v.substr(0, colon), shot.frame) || shot.frame < 1 ||
-                colon + 1 >= v.size()) {
+            if (!ParseFrameAndFile(v, shot.frame, shot.file)) {
                 return fail("--screenshot needs FRAME:FILE.png with a frame from 1");
             }
-            shot.file = v.substr(colon + 1);
             o.screenshots.push_back(shot);
         } else if (arg == "--trace") {
             o.tracePath = v;
@@ -183,13 +190,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--load-state") {
             o.loadStatePath = v;
         } else if (arg == "--save-state") {
-            const std::size_t colon = v.find(':');
             StateSaveRequest save;
-            if (colon == std::string::npos || !ParseLong(v.substr(0, colon), save.frame) || save.frame < 1 ||
-                colon + 1 >= v.size()) {
+            if (!ParseFrameAndFile(v, save.frame, save.file)) {
                 return fail("--save-state needs FRAME:FILE with a frame from 1");
             }
-            save.file = v.substr(colon + 1);
             o.saveStates.push_back(save);
         } else if (arg == "--render") {
             o.render = true;

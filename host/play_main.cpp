@@ -11,16 +11,12 @@
 int main(int argc, char** argv) {
     Options options;
     const ParseResult parsed = ParseOptions(argc, argv, options);
-    if (parsed.outcome == ParseResult::Help) {
-        std::fputs(HelpText(), stdout);
+    if (parsed.outcome == ParseResult::Help || parsed.outcome == ParseResult::Version) {
+        std::fputs(parsed.outcome == ParseResult::Help ? HelpText() : VersionText(), stdout);
         if (std::string error; !FinishStdout(error)) {
             std::fprintf(stderr, "ravelmoor-play: %s\n", error.c_str());
             return 1;
         }
-        return 0;
-    }
-    if (parsed.outcome == ParseResult::Version) {
-        std::fputs(VersionText(), stdout);
         return 0;
     }
     if (parsed.outcome == ParseResult::Fail) {
@@ -28,14 +24,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The keys file is the window's, but a bad one is refused in every kind of run.
-    if (KeyMap keys; !LoadKeys(options, keys)) {
+    KeyMap keys;
+    if (!LoadKeys(options, keys)) {
         return 2;
     }
     int status = 0;
     if (!options.exportArtDir.empty()) {
         status = ExportArt(options);
     } else {
-        status = options.headless ? RunHeadless(options) : RunWindow(options);
+        status = options.headless ? RunHeadless(options) : RunWindow(options, keys);
     }
     // A summary or score that did not reach stdout (a full disk) is a failure too.
     if (std::string error; !FinishStdout(error)) {

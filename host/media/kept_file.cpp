@@ -91,7 +91,7 @@ KeptFile ReadKeptFile(const std::string& path,
     return k;
 }
 
-bool WriteKeptFile(const std::string& path, const std::string& text, std::string& error) {
+bool WriteKeptFile(const std::string& path, std::string_view text, std::string& error) {
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // A kept file larger than this is not one the player wrote.
 constexpr std::uintmax_t kKeptFileMostBytes = 64 * 1024;
@@ -36,4 +37,4 @@ KeptFile ReadKeptFile(const std::string& path,
 // Writes `text` to a temporary file beside `path`, flushed to the disk, then
 // renames it over `path`; makes the folder if need be. False with a
 // one-line reason, the old file untouched.
-bool WriteKeptFile(const std::string& path, const std::string& text, std::string& error);
+bool WriteKeptFile(const std::string& path, std::string_view text, std::string& error);

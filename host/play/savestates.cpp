@@ -5,13 +5,13 @@
 // [SECTION] The rewind ring
 #include "play/savestates.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
+
+#include "media/kept_file.h"
 
 namespace {
 // The header a state starts with: four little-endian words.
@@ -20,12 +20,16 @@ constexpr std::uint32_t kMagic = 0x54534D52u; // "RMST"
 // A state is a few kilobytes; a file far larger is not one.
 constexpr std::uintmax_t kLargestStateFile = 1u << 20;
 
-std::uint32_t Word(const StateBytes& s, std::size_t at) {
+std::uint32_t WordAt(const std::uint8_t* p) {
     std::uint32_t v = 0;
     for (std::size_t i = 0; i < 4; ++i) {
-        v |= static_cast<std::uint32_t>(s[at + i]) << (8 * i);
+        v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
     }
     return v;
+}
+
+std::uint32_t Word(const StateBytes& s, std::size_t at) {
+    return WordAt(s.data() + at);
 }
 } // namespace
 
@@ -78,26 +82,9 @@ bool ReadStateFile(const std::string& path, StateBytes& out, std::string& error)
 }
 
 bool WriteStateFile(const std::string& path, const StateBytes& state, std::string& error) {
-    const std::filesystem::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path()) {
-        std::filesystem::create_directories(target.parent_path(), ec);
-    }
-    // The temporary file is beside the target, so that the rename stays on one file system.
-    const std::string temp = path + ".part-" + std::to_string(getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(state.data()), static_cast<std::streamsize>(state.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            error = "cannot write state file " + path;
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    // Written as the kept files are: a temporary file beside it, flushed, then renamed over it.
+    const std::string_view bytes(reinterpret_cast<const char*>(state.data()), state.size());
+    if (std::string why; !WriteKeptFile(path, bytes, why)) {
         error = "cannot write state file " + path;
         return false;
     }
@@ -120,15 +107,7 @@ std::string RefusalReason(const StateBytes& state, const StateBytes& own) {
 }
 
 std::string QuickSlotPath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg != nullptr && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home != nullptr ? home : ".") + "/.local/share";
-    }
-    return base + "/ravelmoor/states/quick.state";
+    return UserFile("XDG_DATA_HOME", ".local/share", "ravelmoor/states/quick.state");
 }
 
 // [SECTION] The rewind ring -------------------------------------------------------------------
@@ -152,9 +131,7 @@ void RewindRing::top(StateBytes& out) const {
 }
 
 std::uint32_t RewindRing::topChecksum() const {
-    const std::uint8_t* p = at(0);
-    return static_cast<std::uint32_t>(p[12]) | static_cast<std::uint32_t>(p[13]) << 8 |
-           static_cast<std::uint32_t>(p[14]) << 16 | static_cast<std::uint32_t>(p[15]) << 24;
+    return WordAt(at(0) + 12);
 }
 
 void RewindRing::pop() {

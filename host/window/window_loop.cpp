@@ -83,7 +83,7 @@ bool LoadKeys(const Options& o, KeyMap& keys) {
     return false;
 }
 
-int RunWindow(const Options& given) {
+int RunWindow(const Options& given, const KeyMap& keys) {
     Options o = given;
     // The settings kept from the last run, under the command line.
     KeptSettings kept;
@@ -101,10 +101,6 @@ int RunWindow(const Options& given) {
     PlayerSetup setup;
     if (!setup.prepare(o, error)) {
         WindowFail(error);
-        return 2;
-    }
-    KeyMap keys;
-    if (!LoadKeys(o, keys)) {
         return 2;
     }
     ReplayWriter writer;

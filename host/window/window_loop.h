@@ -11,8 +11,9 @@
 
 class KeyMap;
 
-// Plays until the window closes; prints the final score; returns the exit code.
-int RunWindow(const Options& options);
+// Plays until the window closes, sending the game keys through `keys` (read
+// by LoadKeys); prints the final score; returns the exit code.
+int RunWindow(const Options& options, const KeyMap& keys);
 // The keys file, if one is given, into `keys`; false after one line for
 // every bad line of it (or for a file that cannot be read). Every kind of run
 // checks it, though only the window sends keys.
