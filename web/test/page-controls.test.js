@@ -315,10 +315,12 @@ test("the Sound panel and M set the volumes, which are kept; full screen comes a
   assert.equal(await page.locator("#music-volume").inputValue(), "30");
 
   await page.click("#full-button");
+  // The button's label follows the fullscreenchange event, which comes after the element.
   await page.waitForFunction(() => document.fullscreenElement !== null);
-  assert.equal(await page.locator("#full-button").textContent(), "Leave full screen");
+  await page.waitForFunction(() => document.getElementById("full-button").textContent === "Leave full screen");
   await page.click("#full-button");
   await page.waitForFunction(() => document.fullscreenElement === null);
+  await page.waitForFunction(() => document.getElementById("full-button").textContent === "Full screen");
   await closeClean(page, errors);
 });
 
