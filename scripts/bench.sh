@@ -83,3 +83,12 @@ if runs:
     print(f"rendered frame: {frame_ns / 1000:.0f} us, of which the game's own work about {game_ns:.0f} ns ({100 * game_ns / frame_ns:.3f} %)")
 PY
 fi
+
+# The browser build against the native module: a game hour from Node into a
+# host that does nothing, on the autopilot's presses.
+if command -v node > /dev/null && [ -x build/release/bench/ravelmoor_hour_bench ]; then
+  scripts/build-web.sh build/release/web-site > /dev/null
+  echo
+  node bench/web_hour.mjs --wasm build/release/web-site/ravelmoor.wasm \
+    --bench build/release/bench/ravelmoor_hour_bench --module build/release/libravelmoor.so --repeats 5
+fi

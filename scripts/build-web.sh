@@ -44,7 +44,11 @@ command -v node > /dev/null || fail "node not found (Debian package nodejs)"
 command -v npm > /dev/null || fail "npm not found"
 
 # ---- Compile: every game source but the native export, plus the glue ---------------
-CXXFLAGS=(--target=wasm32-wasi "--sysroot=$SYSROOT" -std=c++20 -O2 -DNDEBUG -fno-exceptions -fvisibility=hidden
+# Optimised across files as the native release is, with the float-to-int and
+# memory instructions every current browser has (without them each float
+# conversion is a guarded sequence).
+WASM_OPT=(-O3 -flto -mnontrapping-fptoint -mbulk-memory -msign-ext)
+CXXFLAGS=(--target=wasm32-wasi "--sysroot=$SYSROOT" -std=c++20 "${WASM_OPT[@]}" -DNDEBUG -fno-exceptions -fvisibility=hidden
     -Wall -Wextra -Wpedantic -I "$ROOT/include" -I "$ROOT/src")
 OBJ="$(mktemp -d)"
 trap 'rm -rf "$OBJ"' EXIT
@@ -58,7 +62,7 @@ SOURCES+=(web/wasm/glue.cpp)
 compile_each "$CXX_WASM" "$OBJ" "${CXXFLAGS[@]}" -- "${SOURCES[@]}" || fail "compiling for wasm32-wasi failed"
 
 mkdir -p "$OUT"
-"$CXX_WASM" --target=wasm32-wasi "--sysroot=$SYSROOT" -mexec-model=reactor -fno-exceptions -O2 \
+"$CXX_WASM" --target=wasm32-wasi "--sysroot=$SYSROOT" -mexec-model=reactor -fno-exceptions "${WASM_OPT[@]}" \
     -Wl,--strip-debug "$OBJ"/*.o -o "$OUT/ravelmoor.wasm" || fail "linking ravelmoor.wasm failed"
 
 # ---- The page: host scripts, the WASI shim, the strings table -----------------------

@@ -37,6 +37,123 @@ export const Key = Object.freeze({
 
 const decoder = new TextDecoder("utf-8");
 
+// The module's command buffer: the calls it made since the last crossing, in
+// order. Each command is its operation word (the call's position in the host's
+// table), its arguments one 32-bit word each (floats as their bits), and for a
+// string its byte length and its bytes padded to whole words. The writer is
+// web/wasm/glue.cpp; the two must agree.
+const Command = Object.freeze({
+  Reserved: 0,
+  DrawSprite: 4,
+  SetClip: 10,
+  DrawText: 11,
+  PlaySound: 12,
+  PlayMusic: 13,
+  StopSound: 15,
+  EndGame: 16,
+});
+
+// The game passes the same few texts and paths frame after frame, so the
+// reader keeps the strings it has decoded, keyed by their words.
+class StringCache {
+  constructor(most = 256) {
+    this.most = most;
+    this.entries = new Map();
+  }
+
+  // The string of `bytes` bytes whose words start at word `at` of `u`.
+  get(u, at, bytes) {
+    const words = (bytes + 3) >>> 2;
+    let hash = bytes;
+    for (let i = 0; i < words; ++i) {
+      hash = Math.imul(hash ^ u[at + i], 0x01000193);
+    }
+    const entry = this.entries.get(hash);
+    if (entry !== undefined && entry.bytes === bytes && sameWords(entry.words, u, at)) {
+      return entry.text;
+    }
+    const text = decoder.decode(new Uint8Array(u.buffer, at * 4, bytes));
+    if (this.entries.size >= this.most) {
+      this.entries.clear();
+    }
+    this.entries.set(hash, { bytes, words: u.slice(at, at + words), text });
+    return text;
+  }
+}
+
+function sameWords(words, u, at) {
+  for (let i = 0; i < words.length; ++i) {
+    if (words[i] !== u[at + i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Views of the module's memory, made again only when it has grown.
+class MemoryViews {
+  constructor() {
+    this.buffer = null;
+  }
+
+  of(buffer) {
+    if (buffer !== this.buffer) {
+      this.buffer = buffer;
+      this.u = new Uint32Array(buffer);
+      this.i32 = new Int32Array(buffer);
+      this.f = new Float32Array(buffer);
+    }
+    return this;
+  }
+}
+
+// Plays `count` words from byte offset `ptr` (a multiple of 4) of the
+// module's memory into the host.
+export function runCommands(host, views, strings, ptr, count) {
+  const { u, i32, f } = views;
+  let i = ptr >>> 2;
+  const end = i + count;
+  while (i < end) {
+    switch (u[i]) {
+      case Command.DrawSprite:
+        host.drawSprite(i32[i + 1], f[i + 2], f[i + 3], i32[i + 4], f[i + 5], u[i + 6], f[i + 7], f[i + 8],
+          f[i + 9], f[i + 10], f[i + 11], f[i + 12]);
+        i += 13;
+        break;
+      case Command.SetClip:
+        host.setClip(i32[i + 1], i32[i + 2], i32[i + 3], i32[i + 4]);
+        i += 5;
+        break;
+      case Command.DrawText:
+        host.drawText(strings.get(u, i + 8, u[i + 7]), f[i + 1], f[i + 2], f[i + 3], f[i + 4], i32[i + 5], u[i + 6]);
+        i += 8 + ((u[i + 7] + 3) >>> 2);
+        break;
+      case Command.PlaySound:
+        host.playSound(strings.get(u, i + 3, u[i + 2]), f[i + 1]);
+        i += 3 + ((u[i + 2] + 3) >>> 2);
+        break;
+      case Command.PlayMusic:
+        host.playMusic(strings.get(u, i + 3, u[i + 2]), f[i + 1]);
+        i += 3 + ((u[i + 2] + 3) >>> 2);
+        break;
+      case Command.StopSound:
+        host.stopSound(strings.get(u, i + 2, u[i + 1]));
+        i += 2 + ((u[i + 1] + 3) >>> 2);
+        break;
+      case Command.EndGame:
+        host.endGame(i32[i + 1]);
+        i += 2;
+        break;
+      case Command.Reserved:
+        host.reserved?.(i32[i + 1]);
+        i += 2;
+        break;
+      default:
+        throw new Error(`the game module wrote an unknown command ${u[i]}`);
+    }
+  }
+}
+
 // Compiles the module once; instances are made from it for every new game.
 export async function compileGame(bytes) {
   return WebAssembly.compile(bytes);
@@ -55,11 +172,12 @@ export async function instantiateGame(module, host, { log = () => {} } = {}) {
     ],
   );
   let memory = null;
+  const views = new MemoryViews();
+  const strings = new StringCache();
   const text = (ptr, len) => decoder.decode(new Uint8Array(memory.buffer, ptr, len));
   const imports = {
     wasi_snapshot_preview1: wasi.wasiImport,
     host: {
-      reserved: (position) => host.reserved?.(position),
       load_texture: (ptr, len, mode, fw, fh, ox, oy, l, t, r, b, columns, rows) =>
         host.loadTexture(text(ptr, len), mode, fw, fh, ox, oy, l, t, r, b, columns, rows) | 0,
       get_frame_size: (texture, widthPtr, heightPtr) => {
@@ -72,15 +190,7 @@ export async function instantiateGame(module, host, { log = () => {} } = {}) {
         view.setFloat32(heightPtr, size.height, true);
         return 1;
       },
-      draw_sprite: (texture, x, y, frame, angle, colour, sx, sy, u0, v0, u1, v1) =>
-        host.drawSprite(texture, x, y, frame, angle, colour >>> 0, sx, sy, u0, v0, u1, v1),
-      set_clip: (l, t, r, b) => host.setClip(l, t, r, b),
-      draw_text: (ptr, len, x, y, w, h, format, colour) =>
-        host.drawText(text(ptr, len), x, y, w, h, format, colour >>> 0),
-      play_sound: (ptr, len, volume) => host.playSound(text(ptr, len), volume),
-      play_music: (ptr, len, volume) => host.playMusic(text(ptr, len), volume),
-      stop_sound: (ptr, len) => host.stopSound(text(ptr, len)),
-      end_game: (score) => host.endGame(score),
+      run_commands: (ptr, count) => runCommands(host, views.of(memory.buffer), strings, ptr, count),
     },
   };
   const instance = await WebAssembly.instantiate(module, imports);

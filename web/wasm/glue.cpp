@@ -1,14 +1,20 @@
 // The game's glue for the browser: the client slots exported as plain C
-// functions, and an IMiniGameHost whose every service is a JavaScript
-// function imported from the "host" module. Strings cross as a pointer and a
-// byte length into the module's memory and are valid only for the call;
-// GetFrameSize's answer is written by the page straight into the two floats.
+// functions, and an IMiniGameHost that hands the page the game's calls. A
+// crossing from the module into JavaScript costs far more than a call, so the
+// calls are written into a command buffer in the module's memory and the page
+// plays the whole buffer in one crossing before each slot returns; only
+// LoadTexture and GetFrameSize, whose answers the game needs at once, cross
+// alone (after what is buffered). Strings cross as a byte length and the
+// bytes; GetFrameSize's answer is written by the page straight into the two
+// floats.
 //
 // [SECTION] Imports from the page
-// [SECTION] Host that forwards to the page
+// [SECTION] The command buffer
+// [SECTION] Host that writes to the buffer
 // [SECTION] Exported client slots
 // [SECTION] Savestates
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "client/client.h"
@@ -19,66 +25,183 @@
 
 // [SECTION] Imports from the page ----------------------------------------------------------
 extern "C" {
-RAVELMOOR_IMPORT("reserved") void PageReserved(int position);
 RAVELMOOR_IMPORT("load_texture")
 int PageLoadTexture(const char* path, int pathLength, int mode, float frameWidth, float frameHeight, float originX,
                     float originY, float left, float top, float right, float bottom, int columns, int rows);
 RAVELMOOR_IMPORT("get_frame_size") int PageGetFrameSize(int texture, float* width, float* height);
-RAVELMOOR_IMPORT("draw_sprite")
-void PageDrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
-                    float scaleY, float u0, float v0, float u1, float v1);
-RAVELMOOR_IMPORT("set_clip") void PageSetClip(int left, int top, int right, int bottom);
-RAVELMOOR_IMPORT("draw_text")
-void PageDrawText(const char* key, int keyLength, float x, float y, float width, float height, int format,
-                  std::uint32_t colour);
-RAVELMOOR_IMPORT("play_sound") void PagePlaySound(const char* path, int pathLength, float volume);
-RAVELMOOR_IMPORT("play_music") void PagePlayMusic(const char* path, int pathLength, float volume);
-RAVELMOOR_IMPORT("stop_sound") void PageStopSound(const char* path, int pathLength);
-RAVELMOOR_IMPORT("end_game") void PageEndGame(int score);
+RAVELMOOR_IMPORT("run_commands") void PageRunCommands(const std::uint32_t* words, int count);
 }
 
-// [SECTION] Host that forwards to the page -------------------------------------------------
+// [SECTION] The command buffer -------------------------------------------------------------
+// A command is its operation word, then its arguments, one 32-bit word each
+// (floats as their bits, so they arrive exactly as passed), and for a string
+// its byte length and its bytes padded to whole words. The operation words are
+// the calls' positions in the host's table. The page's reader is runCommands
+// in web/src/game-module.js; the two must agree.
 namespace {
+enum Command : std::uint32_t {
+    kReserved = 0,   // position
+    kDrawSprite = 4, // texture x y frame angle colour scaleX scaleY u0 v0 u1 v1
+    kSetClip = 10,   // left top right bottom
+    kDrawText = 11,  // x y width height format colour, then the key
+    kPlaySound = 12, // volume, then the path
+    kPlayMusic = 13, // volume, then the path
+    kStopSound = 15, // the path
+    kEndGame = 16,   // score
+};
+
+constexpr std::size_t kCommandWords = 16384;
+// Room for the largest fixed part of a command; a string takes the rest.
+constexpr std::size_t kLongestFixedPart = 16;
+std::uint32_t g_commands[kCommandWords];
+std::size_t g_commandCount = 0;
+
+void RunCommands() {
+    if (g_commandCount > 0) {
+        PageRunCommands(g_commands, static_cast<int>(g_commandCount));
+        g_commandCount = 0;
+    }
+}
+
+// Makes room for a whole command of `words` words, playing what is buffered
+// when it would not fit, so that no command is split between two crossings.
+void Reserve(std::size_t words) {
+    if (g_commandCount + words > kCommandWords) {
+        RunCommands();
+    }
+}
+
+void Put(std::uint32_t word) {
+    g_commands[g_commandCount++] = word;
+}
+void Put(int value) {
+    Put(static_cast<std::uint32_t>(value));
+}
+void Put(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Put(bits);
+}
+
+// The game's texts and paths are short; one that would not fit in the buffer
+// is cut to what fits, which no call of the game comes near.
+std::size_t StringBytes(const std::string& s) {
+    constexpr std::size_t most = (kCommandWords - kLongestFixedPart) * sizeof(std::uint32_t);
+    return s.size() < most ? s.size() : most;
+}
+std::size_t StringWords(const std::string& s) {
+    return 1 + (StringBytes(s) + 3) / 4;
+}
+void PutString(const std::string& s) {
+    const std::size_t length = StringBytes(s);
+    const std::size_t words = (length + 3) / 4;
+    Put(static_cast<std::uint32_t>(length));
+    if (words > 0) {
+        g_commands[g_commandCount + words - 1] = 0; // the padding
+        std::memcpy(&g_commands[g_commandCount], s.data(), length);
+    }
+    g_commandCount += words;
+}
+
+// [SECTION] Host that writes to the buffer -------------------------------------------------
 int Length(const std::string& s) {
     return static_cast<int>(s.size());
 }
 
 class PageHost final : public IMiniGameHost {
 public:
-    void Reserved0() override { PageReserved(0); }
+    void Reserved0() override { Reserved(0); }
     int LoadTexture(const std::string& path, int mode, float frameWidth, float frameHeight, float originX,
                     float originY, float left, float top, float right, float bottom, int columns, int rows) override {
+        RunCommands();
         return PageLoadTexture(path.data(), Length(path), mode, frameWidth, frameHeight, originX, originY, left, top,
                                right, bottom, columns, rows);
     }
     bool GetFrameSize(int texture, float& width, float& height) override {
+        RunCommands();
         return PageGetFrameSize(texture, &width, &height) != 0;
     }
-    void Reserved3() override { PageReserved(3); }
+    void Reserved3() override { Reserved(3); }
     void DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
                     float scaleY, float u0, float v0, float u1, float v1) override {
-        PageDrawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1);
+        Reserve(13);
+        Put(kDrawSprite);
+        Put(texture);
+        Put(x);
+        Put(y);
+        Put(frame);
+        Put(angle);
+        Put(colour);
+        Put(scaleX);
+        Put(scaleY);
+        Put(u0);
+        Put(v0);
+        Put(u1);
+        Put(v1);
     }
-    void Reserved5() override { PageReserved(5); }
-    void Reserved6() override { PageReserved(6); }
-    void Reserved7() override { PageReserved(7); }
-    void Reserved8() override { PageReserved(8); }
-    void Reserved9() override { PageReserved(9); }
-    void SetClip(int left, int top, int right, int bottom) override { PageSetClip(left, top, right, bottom); }
+    void Reserved5() override { Reserved(5); }
+    void Reserved6() override { Reserved(6); }
+    void Reserved7() override { Reserved(7); }
+    void Reserved8() override { Reserved(8); }
+    void Reserved9() override { Reserved(9); }
+    void SetClip(int left, int top, int right, int bottom) override {
+        Reserve(5);
+        Put(kSetClip);
+        Put(left);
+        Put(top);
+        Put(right);
+        Put(bottom);
+    }
     void DrawText(const std::string& key, float x, float y, float width, float height, int format,
                   std::uint32_t colour) override {
-        PageDrawText(key.data(), Length(key), x, y, width, height, format, colour);
+        Reserve(7 + StringWords(key));
+        Put(kDrawText);
+        Put(x);
+        Put(y);
+        Put(width);
+        Put(height);
+        Put(format);
+        Put(colour);
+        PutString(key);
     }
-    void PlaySound(const std::string& path, float volume) override { PagePlaySound(path.data(), Length(path), volume); }
-    void PlayMusic(const std::string& path, float volume) override { PagePlayMusic(path.data(), Length(path), volume); }
-    void Reserved14() override { PageReserved(14); }
-    void StopSound(const std::string& path) override { PageStopSound(path.data(), Length(path)); }
-    void EndGame(int score) override { PageEndGame(score); }
+    void PlaySound(const std::string& path, float volume) override { Sound(kPlaySound, path, volume); }
+    void PlayMusic(const std::string& path, float volume) override { Sound(kPlayMusic, path, volume); }
+    void Reserved14() override { Reserved(14); }
+    void StopSound(const std::string& path) override {
+        Reserve(1 + StringWords(path));
+        Put(kStopSound);
+        PutString(path);
+    }
+    void EndGame(int score) override {
+        Reserve(2);
+        Put(kEndGame);
+        Put(score);
+    }
 
     ~PageHost() = default;
+
+private:
+    static void Reserved(int position) {
+        Reserve(2);
+        Put(kReserved);
+        Put(position);
+    }
+    static void Sound(Command command, const std::string& path, float volume) {
+        Reserve(2 + StringWords(path));
+        Put(command);
+        Put(volume);
+        PutString(path);
+    }
 };
 
 PageHost g_pageHost;
+
+// Every slot plays what it buffered before it returns, so the page has seen
+// the calls of an event or a frame before it does anything else.
+bool Played(bool result) {
+    RunCommands();
+    return result;
+}
 } // namespace
 
 // [SECTION] Exported client slots ----------------------------------------------------------
@@ -89,22 +212,22 @@ RAVELMOOR_EXPORT("set_seed") void WebSetSeed(std::uint32_t seed) {
     FixRandomSeed(seed);
 }
 RAVELMOOR_EXPORT("initialize") int WebInitialize() {
-    return TheClient()->Initialize(&g_pageHost, 0, 0) ? 1 : 0;
+    return Played(TheClient()->Initialize(&g_pageHost, 0, 0)) ? 1 : 0;
 }
 RAVELMOOR_EXPORT("handle_mouse") int WebHandleMouse(std::uint32_t message, std::int32_t x, std::int32_t y) {
-    return TheClient()->HandleMouse(message, 0, x, y) ? 1 : 0;
+    return Played(TheClient()->HandleMouse(message, 0, x, y)) ? 1 : 0;
 }
 RAVELMOOR_EXPORT("handle_key") int WebHandleKey(std::uint32_t message, std::uint32_t key) {
-    return TheClient()->HandleKey(message, key) ? 1 : 0;
+    return Played(TheClient()->HandleKey(message, key)) ? 1 : 0;
 }
 RAVELMOOR_EXPORT("update") int WebUpdate(double elapsed) {
-    return TheClient()->Update(elapsed) ? 1 : 0;
+    return Played(TheClient()->Update(elapsed)) ? 1 : 0;
 }
 RAVELMOOR_EXPORT("render_frame") int WebRenderFrame() {
-    return TheClient()->RenderFrame() ? 1 : 0;
+    return Played(TheClient()->RenderFrame()) ? 1 : 0;
 }
 RAVELMOOR_EXPORT("query_flag") int WebQueryFlag() {
-    return TheClient()->QueryFlag() ? 1 : 0;
+    return Played(TheClient()->QueryFlag()) ? 1 : 0;
 }
 
 // [SECTION] Savestates ---------------------------------------------------------------------
