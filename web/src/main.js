@@ -15,7 +15,7 @@
 
 import { compileGame, instantiateGame } from "./game-module.js";
 import { parseStrings, resolveText } from "./strings.js";
-import { CanvasHost } from "./canvas-host.js";
+import { CanvasHost, SCREEN_HEIGHT, SCREEN_WIDTH } from "./canvas-host.js";
 import { MediaFolder } from "./media.js";
 import { SoundBoard, SOUND_KEY, DEFAULT_VOLUME, acceptVolume } from "./audio.js";
 import { KEYS_KEY, KeyBindings, PadReader, acceptBindings, displayKey } from "./controls.js";
@@ -71,6 +71,7 @@ const page = {
   scorePlace: -1,
   running: false,
   paused: false,
+  waiting: false, // the first screen, before the first key press, click or touch
   lastElapsed: 0,
   stats: null,
   get sound() {
@@ -184,18 +185,49 @@ async function startGameNow() {
   page.scorePlace = -1;
   page.stats = play.host.stats;
   statusLine.hidden = true;
+  showFirstScreen();
   hint.show();
+  page.waiting = true;
   page.running = true;
   if (!panels.open) {
     canvas.focus();
   }
 }
 
-// One animation frame: the controllers are read, and unless the game is over
-// or paused it gets its Update and its RenderFrame. A pause lets no time pass.
+// The first screen waits for the player, so that the controls hint can be
+// read: the game gets its first Update with the first key press, click or
+// touch. Until then it shows its first frame, drawn once and then undone
+// (the game is put back as it was before the frame, and nothing sounds), so
+// that the waiting is no part of the game.
+function showFirstScreen() {
+  const { game, host } = play;
+  const before = game.saveState();
+  host.sound = null;
+  host.beginFrame();
+  game.update(0);
+  game.renderFrame();
+  host.sound = play.sound;
+  host.stats.sounds.length = 0;
+  host.setClip(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+  if (before === null || !game.loadState(before)) {
+    console.warn("ravelmoor: the first screen could not be undone; the game starts from its first frame");
+  }
+}
+
+// The first key press, click or touch of a game.
+function begin() {
+  if (page.waiting) {
+    page.waiting = false;
+    hint.hide();
+  }
+}
+
+// One animation frame: the controllers are read, and unless the game is over,
+// paused or waiting for its first press it gets its Update and its
+// RenderFrame. A pause lets no time pass.
 function tick(now) {
   play.pollPads();
-  if (page.running && !page.paused) {
+  if (page.running && !page.paused && !page.waiting) {
     const elapsed = Math.max(0, now - play.last) / 1000;
     play.host.beginFrame();
     play.game.update(elapsed);
@@ -251,7 +283,14 @@ function sendMouse(message, x, y) {
 function bindInput() {
   installQuickSlot({
     storage,
-    game: () => (page.running && !page.paused && !panels.open && panels.listening === null ? play.game : null),
+    // F5 and F9 on the first screen start the game, as any key does.
+    game: () => {
+      if (!page.running || page.paused || panels.open || panels.listening !== null) {
+        return null;
+      }
+      begin();
+      return play.game;
+    },
     say: (key, part) => showNotice(statusLine, resolveText(play.strings, part === undefined ? key : `${key}|${part}`)),
   });
   play.pollPads = bindPageInput({
@@ -269,6 +308,7 @@ function bindInput() {
     goOn,
     togglePause,
     startGame,
+    begin,
     sendMouse,
   });
   pausedLayer.addEventListener("click", () => goOn());
@@ -292,6 +332,7 @@ function onEndGame(score) {
   }
   const byExit = play.inMouse;
   page.running = false;
+  page.waiting = false;
   page.endScore = score;
   page.endedByExit = byExit;
   input.forget();

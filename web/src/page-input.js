@@ -14,12 +14,12 @@ export const connectedPads = () =>
   [...(navigator.getGamepads?.() ?? [])].filter((p) => p && p.connected !== false).length;
 
 // `play` is what the page offers its input: page (running, paused), game(),
-// input (the InputPath), bindings, panels, endScreen, hint, sound(),
-// padReader, canvas, pause(), goOn(), togglePause(), startGame(),
-// sendMouse(message, x, y). Returns pollPads(), to be called on every
+// input (the InputPath), bindings, panels, endScreen, sound(),
+// padReader, canvas, pause(), goOn(), togglePause(), startGame(), begin()
+// (the first press of a game, which starts its frames), sendMouse(message, x, y). Returns pollPads(), to be called on every
 // animation frame.
 export function bindPageInput(play) {
-  const { page, input, bindings, panels, endScreen, hint, canvas } = play;
+  const { page, input, bindings, panels, endScreen, canvas } = play;
   // A press that may reach the game: the game is running, not paused, no panel open.
   const live = () => page.running && !page.paused && !panels.open;
 
@@ -35,7 +35,6 @@ export function bindPageInput(play) {
       }
       return;
     }
-    hint.hide();
     const what = name === null ? null : bindings.translate(name);
     if (what === null) {
       return;
@@ -66,6 +65,7 @@ export function bindPageInput(play) {
     // A held key is one press: the browser's auto-repeat is not passed on. The
     // key is released as what it pressed, even if Shift changed its label since.
     if (!event.repeat) {
+      play.begin();
       input.press(`key:${event.code}`, what.gameKey);
     }
   }
@@ -93,7 +93,7 @@ export function bindPageInput(play) {
       if (!live()) {
         continue;
       }
-      hint.hide();
+      play.begin();
       play.sound()?.resume();
       input.press(change.source, gameKeyOf(change.action));
     }
@@ -109,7 +109,7 @@ export function bindPageInput(play) {
 
   function bindMouse() {
     canvas.addEventListener("pointermove", (event) => {
-      if (page.running && !page.paused) {
+      if (page.running && !page.paused && !page.waiting) {
         const p = logicalPoint(event);
         play.sendMouse(Message.MouseMove, p.x, p.y);
       }
@@ -119,12 +119,13 @@ export function bindPageInput(play) {
       if (clicked(event)) {
         play.sound()?.resume();
         canvas.focus();
+        play.begin();
         const p = logicalPoint(event);
         play.sendMouse(event.button === 0 ? Message.LeftDown : Message.RightDown, p.x, p.y);
       }
     });
     canvas.addEventListener("pointerup", (event) => {
-      if (clicked(event)) {
+      if (clicked(event) && !page.waiting) {
         const p = logicalPoint(event);
         play.sendMouse(event.button === 0 ? Message.LeftUp : Message.RightUp, p.x, p.y);
       }
@@ -155,7 +156,7 @@ export function bindPageInput(play) {
           return;
         }
         play.sound()?.resume();
-        hint.hide();
+        play.begin();
         button.classList.add("down");
         input.press(source, gameKeyOf(action));
       });

@@ -255,7 +255,9 @@ test("on a scaled screen the exit button ends the game with score 0, and Play ag
   assert.equal(await framesNow(page), ended, "no frames run after the end");
 
   await page.click("#again");
-  await page.waitForFunction(() => window.ravelmoor.games === 2 && window.ravelmoor.frames > 10);
+  await page.waitForFunction(() => window.ravelmoor.games === 2 && window.ravelmoor.running);
+  await page.keyboard.press("Enter"); // the new game's first screen waits for a key
+  await page.waitForFunction(() => window.ravelmoor.frames > 10);
   assert.equal(await page.locator("#end").isVisible(), false);
   assert.equal(await page.evaluate(() => window.ravelmoor.endScore), null);
 
@@ -263,7 +265,9 @@ test("on a scaled screen the exit button ends the game with score 0, and Play ag
   await page.mouse.click(box.x + 756 * 1.25, box.y + 567 * 1.25);
   await page.waitForSelector("#end", { state: "visible" });
   await page.keyboard.press("Enter");
-  await page.waitForFunction(() => window.ravelmoor.games === 3 && window.ravelmoor.frames > 10);
+  await page.waitForFunction(() => window.ravelmoor.games === 3 && window.ravelmoor.running);
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => window.ravelmoor.frames > 10);
   assert.equal(await page.evaluate(() => window.ravelmoor.games), 3);
   assert.deepEqual(errors, []);
   await page.close();

@@ -32,13 +32,53 @@ async function closeClean(page, errors) {
   await page.close();
 }
 
+test("the first screen waits for the first key press, click or touch; the game hears nothing before it", async () => {
+  let cdp;
+  const touchScreen = async (p) => {
+    cdp = await p.context().newCDPSession(p);
+    await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  };
+  const tap = async (page, selector) => {
+    const b = await page.locator(selector).boundingBox();
+    const at = { x: b.x + b.width / 2, y: b.y + b.height / 2, id: 1 };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [at] });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  };
+  const starts = [
+    { how: "a key", prepare: async () => {}, act: (page) => page.keyboard.press("ArrowRight"), heard: [DOWN, 39] },
+    { how: "a click", prepare: async () => {}, act: (page) => page.mouse.click(400, 300), heard: undefined },
+    { how: "a touch", prepare: touchScreen, act: (page) => tap(page, '#touch button[data-action="jump"]'), heard: [DOWN, 32] },
+  ];
+  for (const { how, prepare, act, heard } of starts) {
+    const { page, errors } = await openPage("?seed=7&standins", prepare, { frames: 0, start: false });
+    await page.mouse.move(300, 200); // moving the mouse is no press
+    await page.waitForTimeout(400);
+    const before = await page.evaluate(() => ({
+      frames: window.ravelmoor.frames,
+      waiting: window.ravelmoor.waiting,
+      sounds: window.ravelmoor.stats.sounds.length,
+      sent: window.ravelmoor.sent.length,
+    }));
+    assert.deepEqual(before, { frames: 0, waiting: true, sounds: 0, sent: 0 }, `${how}: nothing before it`);
+    assert.equal(await page.locator("#hint").isVisible(), true);
+    // The first frame is on the screen under the hint: the sand frame and the hearts.
+    const first = await shot(page, `first-screen-${how.replace(" ", "-")}.png`);
+    assert.ok(near(first.at(40, 300), [214, 196, 150], 30), `${how}: the frame ${first.at(40, 300)}`);
+    assert.ok(near(first.at(255, 565), [220, 20, 40], 40), `${how}: a heart ${first.at(255, 565)}`);
+    await act(page);
+    await waitFrames(page, 3);
+    assert.equal(await page.evaluate(() => window.ravelmoor.waiting), false, how);
+    assert.equal(await page.locator("#hint").isVisible(), false, `${how} takes the hint away`);
+    assert.deepEqual((await sent(page))[0], heard, `${how} reaches the game`);
+    await closeClean(page, errors);
+  }
+});
+
 test("a pause sends no frames, lets go of held keys, lets no time pass; P, Pause, a click, a hidden page", async () => {
   const { page, errors } = await openPage("?seed=7&standins");
-  assert.equal(await page.locator("#hint").isVisible(), true, "the controls hint is over the first screen");
   assert.equal(await page.locator('#touch button[data-action="jump"]').isVisible(), false, "no touch screen here");
   await page.keyboard.down("ArrowRight");
   await waitFrames(page, 5);
-  assert.equal(await page.locator("#hint").isVisible(), false, "the first key press takes the hint away");
   const before = await shot(page, "before-pause.png");
   const from = (await sent(page)).length;
   await page.keyboard.press("p");
@@ -135,7 +175,7 @@ test("keys changed in the Keys panel reach the game, their old keys send nothing
 
   // Kept: after a reload W still jumps, and the hint names it.
   await page.reload();
-  await page.waitForFunction(() => window.ravelmoor?.running && window.ravelmoor.frames > 5);
+  await page.waitForFunction(() => window.ravelmoor?.running);
   assert.match(await page.locator("#hint").textContent(), /W\s*jump/);
   await page.keyboard.press("w");
   assert.deepEqual((await sent(page)).slice(-2), [
@@ -364,7 +404,9 @@ test("a finished game enters the best scores, marked; a game left by the exit bu
 
   // Play again, and leave through the exit button: 0, and the table stays as it is.
   await page.click("#again");
-  await page.waitForFunction(() => window.ravelmoor.games === 2 && window.ravelmoor.frames > 2);
+  await page.waitForFunction(() => window.ravelmoor.games === 2 && window.ravelmoor.running);
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => window.ravelmoor.frames > 2);
   await page.mouse.click(756, 567);
   await page.waitForSelector("#end", { state: "visible" });
   const left = await told(page);

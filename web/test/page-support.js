@@ -110,8 +110,9 @@ test.after(async () => {
 });
 
 // A page whose console errors and uncaught exceptions are collected, once
-// its game runs and has shown `frames` frames.
-export async function openPage(query, prepare = async () => {}, { frames = 20 } = {}) {
+// its game runs and has shown `frames` frames. The first screen waits for a
+// key: unless `start` is false, Enter (a key the game ignores) starts it.
+export async function openPage(query, prepare = async () => {}, { frames = 20, start = true } = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on("console", (m) => {
@@ -122,7 +123,11 @@ export async function openPage(query, prepare = async () => {}, { frames = 20 } 
   page.on("pageerror", (e) => errors.push(e.message));
   await prepare(page);
   await page.goto(baseUrl + query);
-  await page.waitForFunction((n) => window.ravelmoor?.running && window.ravelmoor.frames >= n, frames);
+  await page.waitForFunction(() => window.ravelmoor?.running);
+  if (start) {
+    await page.keyboard.press("Enter");
+  }
+  await page.waitForFunction((n) => window.ravelmoor.running && window.ravelmoor.frames >= n, frames);
   return { page, errors };
 }
 
