@@ -182,7 +182,7 @@ void BM_Initialize(benchmark::State& state) {
 void BM_FrameAfterHours(benchmark::State& state) {
     StartNullGame();
     IMiniGameClient* c = TheClient();
-    c->HandleKey(256, 39);
+    c->HandleKey(kMessageKeyDown, kKeyRight);
     const long frames = state.range(0) * 60 * 60;
     for (long f = 0; f < frames; ++f) {
         PressPattern(c, static_cast<int>(f % 100000));

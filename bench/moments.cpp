@@ -41,10 +41,10 @@ void FindBusyMoments(const std::function<bool(int level)>& busy, const std::func
 }
 
 void PressPattern(IMiniGameClient* client, int frame) {
-    static const std::uint32_t kKeys[] = {65, 83, 68, 65, 32, 68};
+    static const std::uint32_t kKeys[] = {kKeyA, kKeyS, kKeyD, kKeyA, kKeySpace, kKeyD};
     if (frame % 18 == 0) {
         const std::uint32_t key = kKeys[(frame / 18) % 6];
-        client->HandleKey(256, key);
-        client->HandleKey(257, key);
+        client->HandleKey(kMessageKeyDown, key);
+        client->HandleKey(kMessageKeyUp, key);
     }
 }

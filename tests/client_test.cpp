@@ -130,8 +130,8 @@ TEST_F(GameTest, SlotsBeforeInitializeOrWithNoHostDoNothing) {
     EXPECT_TRUE(client->Initialize(nullptr, 0, 0));
     EXPECT_TRUE(client->Update(0.05));
     EXPECT_TRUE(client->RenderFrame());
-    EXPECT_TRUE(client->HandleKey(256, 39));
-    EXPECT_TRUE(client->HandleMouse(513, 0, 740, 550));
+    EXPECT_TRUE(client->HandleKey(kMessageKeyDown, kKeyRight));
+    EXPECT_TRUE(client->HandleMouse(kMessageLeftPress, 0, 740, 550));
     EXPECT_TRUE(client->QueryFlag());
     EXPECT_EQ(w.FrameElapsed, 0.0);
     EXPECT_EQ(w.hero.walkDirection, 0);

@@ -26,8 +26,8 @@ TEST(Module, HandsOutOneClientThatRunsFramesThroughTheBoundary) {
         EXPECT_TRUE(first->Update(1.0 / 60));
         EXPECT_TRUE(first->RenderFrame());
     }
-    EXPECT_TRUE(first->HandleKey(256, 39));
-    EXPECT_TRUE(first->HandleMouse(512, 0, 10, 10));
+    EXPECT_TRUE(first->HandleKey(kMessageKeyDown, kKeyRight));
+    EXPECT_TRUE(first->HandleMouse(kMessageMouseMove, 0, 10, 10));
     EXPECT_TRUE(first->QueryFlag());
     EXPECT_GT(host.count(HostOp::DrawSprite), 0u);
     UnloadModule(module);
@@ -53,14 +53,14 @@ StateExports FindStateExports(const LoadedModule& m) {
 
 // The same keys on the same frames: walk, strike at every height, jump.
 void Press(IMiniGameClient* c, int f) {
-    static const std::uint32_t kKeys[] = {65, 83, 68, 32};
+    static const std::uint32_t kKeys[] = {kKeyA, kKeyS, kKeyD, kKeySpace};
     if (f == 0) {
-        c->HandleKey(256, 39);
+        c->HandleKey(kMessageKeyDown, kKeyRight);
     }
     if (f % 15 == 0) {
         const std::uint32_t key = kKeys[(f / 15) % 4];
-        c->HandleKey(256, key);
-        c->HandleKey(257, key);
+        c->HandleKey(kMessageKeyDown, key);
+        c->HandleKey(kMessageKeyUp, key);
     }
 }
 

@@ -10,16 +10,9 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-constexpr std::uint32_t kPress = 256;
-constexpr std::uint32_t kRelease = 257;
-constexpr std::uint32_t kLeft = 37;
-constexpr std::uint32_t kRight = 39;
-constexpr std::uint32_t kSpace = 32;
-constexpr std::uint32_t kHigh = 65;   // A
-constexpr std::uint32_t kMedium = 83; // S
-constexpr std::uint32_t kLow = 68;    // D
+#include "ravelmoor/minigame.h"
 
+namespace {
 constexpr float kHeroScreenX = 180.0f;
 constexpr float kGround = 395.0f;
 // A blow lands about three attack frames after the key: 0.4 s at 60 frames a second.
@@ -190,7 +183,7 @@ bool Autopilot::ChooseAttack(const Sprite& o, double closing, std::uint32_t& key
         if (at < 98.0 || at > 148.0) {
             return false;
         }
-        key = o.y >= 380.0f ? kLow : (o.y >= 340.0f ? kMedium : kHigh);
+        key = o.y >= 380.0f ? kKeyD : (o.y >= 340.0f ? kKeyS : kKeyA);
         return true;
     }
     default:
@@ -203,21 +196,21 @@ bool Autopilot::ChooseAttack(const Sprite& o, double closing, std::uint32_t& key
     case Role::GobblerShieldLow:
     case Role::GobblerShieldHigh:
         // Strike at the open side; a shield that swaps during the blow blocks it.
-        key = o.role == Role::GobblerShieldLow ? kHigh : kLow;
+        key = o.role == Role::GobblerShieldLow ? kKeyA : kKeyD;
         return true;
     case Role::FireElf:
     case Role::Snake:
-        key = kLow;
+        key = kKeyD;
         return true;
     case Role::GobblerPirate:
         // He can be hurt only during his own attack (frames 6 to 10).
         if (o.frame < 6 || o.frame > 8) {
             return false;
         }
-        key = kHigh;
+        key = kKeyA;
         return true;
     default:
-        key = kHigh;
+        key = kKeyA;
         return true;
     }
 }
@@ -368,17 +361,17 @@ void Autopilot::Decide(double dt, std::vector<KeyEvent>& out) {
     }
     const bool standForBarrels = lastBarrel > kHeroScreenX - 3.0f && lastBarrel - firstBarrel >= 120.0f;
     if (!holdingRight_ && !standForBarrels) {
-        out.push_back({kRelease, kLeft});
-        out.push_back({kPress, kRight});
+        out.push_back({kMessageKeyUp, kKeyLeft});
+        out.push_back({kMessageKeyDown, kKeyRight});
         holdingRight_ = true;
     } else if (holdingRight_ && standForBarrels) {
-        out.push_back({kRelease, kRight});
+        out.push_back({kMessageKeyUp, kKeyRight});
         holdingRight_ = false;
     }
     ++framesSinceAttack_;
     if (MustJump(lastDt_)) {
-        out.push_back({kPress, kSpace});
-        out.push_back({kRelease, kSpace});
+        out.push_back({kMessageKeyDown, kKeySpace});
+        out.push_back({kMessageKeyUp, kKeySpace});
     }
     // The hero can strike from standing or walking forward.
     const bool canAct = (heroFrame_ >= 20 && heroFrame_ <= 23) || (heroFrame_ >= 35 && heroFrame_ <= 39);
@@ -386,8 +379,8 @@ void Autopilot::Decide(double dt, std::vector<KeyEvent>& out) {
     std::uint32_t key = 0;
     if (canAct && o != nullptr && framesSinceAttack_ >= 3 &&
         ChooseAttack(*o, Closing(o->role, o->x - kHeroScreenX, lastDt_), key)) {
-        out.push_back({kPress, key});
-        out.push_back({kRelease, key});
+        out.push_back({kMessageKeyDown, key});
+        out.push_back({kMessageKeyUp, key});
         framesSinceAttack_ = 0;
     }
 

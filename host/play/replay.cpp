@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "module/recording_host.h"
+#include "ravelmoor/minigame.h"
 
 namespace {
 constexpr const char* kHeader = "ravelmoor-replay";
@@ -41,11 +42,12 @@ bool WholeNumber(const std::string& s, long long low, long long high, long long&
 }
 
 bool IsKeyMessage(long long m) {
-    return m == 256 || m == 257;
+    return m == kMessageKeyDown || m == kMessageKeyUp;
 }
 
 bool IsMouseMessage(long long m) {
-    return m == 512 || m == 513 || m == 514 || m == 516 || m == 517;
+    return m == kMessageMouseMove || m == kMessageLeftPress || m == kMessageLeftRelease || m == kMessageRightPress ||
+           m == kMessageRightRelease;
 }
 
 // Base64 with the standard alphabet and padding, for the states a replay carries.

@@ -14,10 +14,10 @@ struct ButtonKey {
     int key;
 };
 constexpr ButtonKey kButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, kVkSpace}, // south: jump
-    {SDL_CONTROLLER_BUTTON_X, 'D'},      // west: low strike
-    {SDL_CONTROLLER_BUTTON_Y, 'A'},      // north: high strike
-    {SDL_CONTROLLER_BUTTON_B, 'S'},      // east: medium strike
+    {SDL_CONTROLLER_BUTTON_A, kKeySpace}, // south: jump
+    {SDL_CONTROLLER_BUTTON_X, 'D'},       // west: low strike
+    {SDL_CONTROLLER_BUTTON_Y, 'A'},       // north: high strike
+    {SDL_CONTROLLER_BUTTON_B, 'S'},       // east: medium strike
 };
 
 // The stick walks once pushed past this, and stops once back inside the
@@ -125,8 +125,8 @@ bool Controllers::handle(const SDL_Event& e, std::vector<PadAction>& out) {
 
 // The walk keys as the D-pad and the stick together hold them.
 void Controllers::walk(Pad& pad, std::vector<PadAction>& out) {
-    press(pad, kVkLeft, pad.dpadLeft || pad.stick < 0, out);
-    press(pad, kVkRight, pad.dpadRight || pad.stick > 0, out);
+    press(pad, kKeyLeft, pad.dpadLeft || pad.stick < 0, out);
+    press(pad, kKeyRight, pad.dpadRight || pad.stick > 0, out);
 }
 
 // A game key pressed or let go, only when that changes what the pad holds.

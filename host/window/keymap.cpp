@@ -21,15 +21,15 @@ int KeyMap::DefaultCode(SDL_Keycode key) {
     }
     switch (key) {
     case SDLK_LEFT:
-        return kVkLeft;
+        return kKeyLeft;
     case SDLK_RIGHT:
-        return kVkRight;
+        return kKeyRight;
     case SDLK_UP:
         return kVkUp;
     case SDLK_DOWN:
         return kVkDown;
     case SDLK_SPACE:
-        return kVkSpace;
+        return kKeySpace;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         return 13;
@@ -54,9 +54,9 @@ int KeyMap::DefaultCode(SDL_Keycode key) {
 bool GameKeyCode(const std::string& name, int& code) {
     const std::string n = Lower(Trim(name));
     static const std::map<std::string, int> named = {
-        {"left", kVkLeft}, {"right", kVkRight}, {"up", kVkUp}, {"down", kVkDown}, {"space", kVkSpace},
-        {"enter", 13},     {"return", 13},      {"tab", 9},    {"shift", 16},     {"control", 17},
-        {"ctrl", 17},      {"alt", 18},         {"none", -1},
+        {"left", kKeyLeft}, {"right", kKeyRight}, {"up", kVkUp}, {"down", kVkDown}, {"space", kKeySpace},
+        {"enter", 13},      {"return", 13},       {"tab", 9},    {"shift", 16},     {"control", 17},
+        {"ctrl", 17},       {"alt", 18},          {"none", -1},
     };
     if (auto it = named.find(n); it != named.end()) {
         code = it->second;

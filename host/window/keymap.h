@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
-// The game's key codes.
-constexpr int kVkSpace = 32, kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
-// The host's key messages.
-constexpr unsigned kKeyDown = 256, kKeyUp = 257;
+#include "ravelmoor/minigame.h" // the key messages and the game's key codes
+
+// The up and down arrows' codes: keys a keys file may name, though the game
+// reads neither.
+constexpr int kVkUp = 38, kVkDown = 40;
 
 // The code a game key name stands for, or -1 for "none"; false if unknown.
 bool GameKeyCode(const std::string& name, int& code);

@@ -111,7 +111,7 @@ void WindowPlay::padEvent(const SDL_Event& e) {
             } else {
                 held_.erase(a.key);
             }
-            input_.key(down ? kKeyDown : kKeyUp, static_cast<std::uint32_t>(a.key));
+            input_.key(down ? kMessageKeyDown : kMessageKeyUp, static_cast<std::uint32_t>(a.key));
         }
     }
 }
@@ -136,8 +136,8 @@ bool WindowPlay::drawOverlays() {
         DrawPauseScreen(renderer_, text_);
     }
     if (hint) {
-        const HintKeys named{keys_.nameOf(kVkLeft), keys_.nameOf(kVkRight), keys_.nameOf(kVkSpace),
-                             keys_.nameOf('A'),     keys_.nameOf('S'),      keys_.nameOf('D')};
+        const HintKeys named{keys_.nameOf(kKeyLeft), keys_.nameOf(kKeyRight), keys_.nameOf(kKeySpace),
+                             keys_.nameOf('A'),      keys_.nameOf('S'),       keys_.nameOf('D')};
         DrawControlsHint(renderer_, text_, named);
     }
     if (note) {

@@ -10,10 +10,6 @@
 #include "window/keymap.h"
 #include "window/window_screen.h"
 
-namespace {
-constexpr unsigned kMouseMove = 512, kLeftDown = 513, kLeftUp = 514, kRightDown = 516, kRightUp = 517;
-} // namespace
-
 void WindowPlay::handleEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -72,7 +68,7 @@ void WindowPlay::keyDown(const SDL_KeyboardEvent& e) {
         }
     } else if (const int vk = keys_.translate(e.keysym.sym); vk >= 0 && playerPlays_) {
         held_.insert(vk);
-        input_.key(kKeyDown, static_cast<std::uint32_t>(vk));
+        input_.key(kMessageKeyDown, static_cast<std::uint32_t>(vk));
     }
 }
 
@@ -83,7 +79,7 @@ void WindowPlay::keyUp(const SDL_KeyboardEvent& e) {
     if (!ended_ && !paused_ && playerPlays_) {
         if (const int vk = keys_.translate(e.keysym.sym); vk >= 0) {
             held_.erase(vk);
-            input_.key(kKeyUp, static_cast<std::uint32_t>(vk));
+            input_.key(kMessageKeyUp, static_cast<std::uint32_t>(vk));
         }
     }
 }
@@ -94,7 +90,7 @@ void WindowPlay::mouseMotion(const SDL_MouseMotionEvent& e) {
     if (ended_) {
         ended_->hover(sx, sy);
     } else if (playerPlays_ && !paused_) {
-        input_.mouse(kMouseMove, sx, sy);
+        input_.mouse(kMessageMouseMove, sx, sy);
     }
 }
 
@@ -113,8 +109,8 @@ void WindowPlay::mouseButton(const SDL_MouseButtonEvent& e) {
     } else if (!playerPlays_ || paused_) {
         return;
     } else if (e.button == SDL_BUTTON_LEFT) {
-        input_.mouse(down ? kLeftDown : kLeftUp, sx, sy);
+        input_.mouse(down ? kMessageLeftPress : kMessageLeftRelease, sx, sy);
     } else if (e.button == SDL_BUTTON_RIGHT) {
-        input_.mouse(down ? kRightDown : kRightUp, sx, sy);
+        input_.mouse(down ? kMessageRightPress : kMessageRightRelease, sx, sy);
     }
 }

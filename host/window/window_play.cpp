@@ -159,7 +159,7 @@ bool WindowPlay::startAgain() {
 
 void WindowPlay::releaseAll() {
     for (const int vk : held_) {
-        input_.key(kKeyUp, static_cast<std::uint32_t>(vk));
+        input_.key(kMessageKeyUp, static_cast<std::uint32_t>(vk));
     }
     held_.clear();
 }

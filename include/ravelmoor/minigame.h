@@ -128,4 +128,24 @@ using SetMiniGameSeedFn = void (*)(std::uint32_t);
 using SaveMiniGameStateFn = std::size_t (*)(void*, std::size_t);
 using LoadMiniGameStateFn = bool (*)(const void*, std::size_t);
 
+// The numbers HandleKey and HandleMouse take: Windows message numbers and
+// virtual-key codes, as a host on any platform passes them.
+//
+// HandleKey's messages: any message but a key-down counts as a release.
+constexpr std::uint32_t kMessageKeyDown = 256; // a key went down
+constexpr std::uint32_t kMessageKeyUp = 257;   // a key came up
+// HandleMouse's messages. Each moves the pointer to the point it carries.
+constexpr std::uint32_t kMessageMouseMove = 512;    // the pointer moved, nothing pressed
+constexpr std::uint32_t kMessageLeftPress = 513;    // left button down: a click, the exit button's press
+constexpr std::uint32_t kMessageLeftRelease = 514;  // left button up: nothing more
+constexpr std::uint32_t kMessageRightPress = 516;   // right button down: a click in the play area
+constexpr std::uint32_t kMessageRightRelease = 517; // right button up: nothing more
+// The keys the game reads; every other key code does nothing.
+constexpr std::uint32_t kKeySpace = 32; // jump
+constexpr std::uint32_t kKeyLeft = 37;  // walk back while held
+constexpr std::uint32_t kKeyRight = 39; // walk forward while held
+constexpr std::uint32_t kKeyA = 65;     // the high blow
+constexpr std::uint32_t kKeyD = 68;     // the low blow
+constexpr std::uint32_t kKeyS = 83;     // the medium blow
+
 #endif

@@ -4,13 +4,8 @@
 
 #include <cstdint>
 
+#include "ravelmoor/minigame.h" // the mouse messages
 #include "world/world.h"
-
-constexpr std::uint32_t kMessageMouseMove = 512;
-constexpr std::uint32_t kMessageLeftPress = 513;
-constexpr std::uint32_t kMessageLeftRelease = 514;
-constexpr std::uint32_t kMessageRightPress = 516;
-constexpr std::uint32_t kMessageRightRelease = 517;
 
 // [SECTION] Button and mouse
 bool ButtonContains(const ScreenButton& button, float px, float py);

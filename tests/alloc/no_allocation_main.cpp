@@ -17,7 +17,7 @@ int main() {
         std::fprintf(stderr, "the allocation counter is not in effect\n");
         return 1;
     }
-    const std::uint32_t keys[] = {65, 83, 68, 32};
+    const std::uint32_t keys[] = {kKeyA, kKeyS, kKeyD, kKeySpace};
     unsigned long frames = 0;
     WorldInvariants invariants;
     std::vector<std::uint8_t> state(GameStateSize());
@@ -29,14 +29,14 @@ int main() {
         IMiniGameClient* client = TheClient();
         client->Initialize(&host, 0, 0);
         AllocationCounting() = true;
-        client->HandleKey(256, 39);
+        client->HandleKey(kMessageKeyDown, kKeyRight);
         // Ten minutes of game time a seed, striking and jumping as it walks.
         for (int f = 0; f < 36000 && host.ended < 0; ++f, ++frames) {
             if (f % 20 == 0) {
                 const std::uint32_t key = keys[(f / 20 + seed) % 4];
-                client->HandleKey(256, key);
-                client->HandleKey(257, key);
-                client->HandleMouse(513, 0, 300 + f % 300, 200);
+                client->HandleKey(kMessageKeyDown, key);
+                client->HandleKey(kMessageKeyUp, key);
+                client->HandleMouse(kMessageLeftPress, 0, 300 + f % 300, 200);
             }
             client->Update(1.0 / 60.0);
             client->RenderFrame();

@@ -29,16 +29,16 @@ constinit CallRecorder g_host;
 
 // Walks right, strikes high, medium and low in turn, jumps now and then.
 void Player(IMiniGameClient* c, int f) {
-    constexpr std::uint32_t kStrikes[] = {65, 83, 68};
+    constexpr std::uint32_t kStrikes[] = {kKeyA, kKeyS, kKeyD};
     if (f == 0) {
-        c->HandleKey(0x100, 39);
+        c->HandleKey(kMessageKeyDown, kKeyRight);
     }
-    const std::uint32_t key = f % 90 == 45 ? 32 : kStrikes[(f / 15) % 3];
+    const std::uint32_t key = f % 90 == 45 ? kKeySpace : kStrikes[(f / 15) % 3];
     if (f % 15 == 0 || f % 90 == 45) {
-        c->HandleKey(0x100, key);
-        c->HandleKey(0x101, key);
+        c->HandleKey(kMessageKeyDown, key);
+        c->HandleKey(kMessageKeyUp, key);
     }
-    c->HandleMouse(0x200, 0, 400 + (f % 200), 300);
+    c->HandleMouse(kMessageMouseMove, 0, 400 + (f % 200), 300);
 }
 
 double PerFrame(std::uint64_t n, int frames) {
@@ -130,7 +130,7 @@ int main() {
     }
 
     g_host.endGames = 0;
-    client->HandleMouse(0x201, 0, 750, 560);
+    client->HandleMouse(kMessageLeftPress, 0, 750, 560);
     printf("exit button: %s\n", g_host.endGames == 1 && g_host.lastScore == 0 ? "EndGame(0)" : "no EndGame(0)");
     if (g_host.endGames != 1 || g_host.lastScore != 0) {
         Fail("the exit button should hand back 0");

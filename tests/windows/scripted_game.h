@@ -18,10 +18,7 @@ constexpr std::uint32_t kSeed = 11;
 constexpr int kFrames = 3600;
 constexpr int kCheckpointEvery = 600;
 
-constexpr std::uint32_t kKeyDown = 0x100, kKeyUp = 0x101;
-constexpr std::uint32_t kMouseMove = 0x200, kLeftPress = 0x201, kRightPress = 0x204;
-constexpr std::uint32_t kLeft = 37, kRight = 39;
-constexpr std::uint32_t kStrikesAndJump[] = {65, 83, 68, 32, 65};
+constexpr std::uint32_t kStrikesAndJump[] = {kKeyA, kKeyS, kKeyD, kKeySpace, kKeyA};
 
 // A calm 60 Hz mostly, some slow frames, one stall, and from frame 900 the
 // times no host should pass.
@@ -51,22 +48,22 @@ inline double FrameTime(int f) {
 // takes each slot's answer.
 template <class Host> void Events(IMiniGameClient* c, Host& host, int f) {
     if (f == 0 || f % 600 == 430) {
-        host.Answer(c->HandleKey(kKeyUp, kLeft));
-        host.Answer(c->HandleKey(kKeyDown, kRight));
+        host.Answer(c->HandleKey(kMessageKeyUp, kKeyLeft));
+        host.Answer(c->HandleKey(kMessageKeyDown, kKeyRight));
     } else if (f % 600 == 400) {
-        host.Answer(c->HandleKey(kKeyUp, kRight));
-        host.Answer(c->HandleKey(kKeyDown, kLeft));
+        host.Answer(c->HandleKey(kMessageKeyUp, kKeyRight));
+        host.Answer(c->HandleKey(kMessageKeyDown, kKeyLeft));
     }
     const std::uint32_t strike = kStrikesAndJump[(f / 12) % 5];
     if (f % 12 == 0) {
-        host.Answer(c->HandleKey(kKeyDown, strike));
+        host.Answer(c->HandleKey(kMessageKeyDown, strike));
     } else if (f % 12 == 3) {
-        host.Answer(c->HandleKey(kKeyUp, strike));
+        host.Answer(c->HandleKey(kMessageKeyUp, strike));
     }
     if (f % 7 == 0) {
         const std::int32_t x = (f * 37) % 800;
         const std::int32_t y = (f * 53) % 600;
-        host.Answer(c->HandleMouse(f % 250 == 0 ? kRightPress : kMouseMove, 0, x, y));
+        host.Answer(c->HandleMouse(f % 250 == 0 ? kMessageRightPress : kMessageMouseMove, 0, x, y));
     }
 }
 
@@ -75,8 +72,8 @@ inline void CarelessStart(IMiniGameClient* c, HashingHost& host) {
     for (int round = 0; round < 2; ++round) {
         host.Answer(c->Update(1.0 / 60.0));
         host.Answer(c->RenderFrame());
-        host.Answer(c->HandleKey(kKeyDown, kRight));
-        host.Answer(c->HandleMouse(kLeftPress, 0, 750, 560));
+        host.Answer(c->HandleKey(kMessageKeyDown, kKeyRight));
+        host.Answer(c->HandleMouse(kMessageLeftPress, 0, 750, 560));
         host.Answer(c->QueryFlag());
         if (round == 0) {
             host.Answer(c->Initialize(nullptr, 0, 0));
@@ -122,7 +119,7 @@ inline void Play(IMiniGameClient* c, void (*setSeed)(std::uint32_t), HashingHost
             }
         }
     }
-    host.Answer(c->HandleMouse(kLeftPress, 0, 750, 560));
+    host.Answer(c->HandleMouse(kMessageLeftPress, 0, 750, 560));
     PrintCheckpoint("exit-button", kFrames, host);
     std::printf("end-game calls %d last score %d\n", host.endGames, host.lastScore);
 }

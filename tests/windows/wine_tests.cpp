@@ -280,8 +280,10 @@ void ExitButton(const Module& m) {
         bool ends;
     };
     constexpr Press kPresses[] = {
-        {0x201, 750, 560, true},  {0x201, 733, 544, true},  {0x201, 779, 590, true},  {0x201, 780, 560, false},
-        {0x201, 750, 543, false}, {0x204, 750, 560, false}, {0x200, 750, 560, false},
+        {kMessageLeftPress, 750, 560, true},  {kMessageLeftPress, 733, 544, true},
+        {kMessageLeftPress, 779, 590, true},  {kMessageLeftPress, 780, 560, false},
+        {kMessageLeftPress, 750, 543, false}, {kMessageRightPress, 750, 560, false},
+        {kMessageMouseMove, 750, 560, false},
     };
     IMiniGameClient* c = StartRecorded(m, 4);
     CHECK(c->Update(1.0 / 60.0));
@@ -367,7 +369,7 @@ void Allocation(const Module& m) {
         c->Update(scripted::FrameTime(f));
         c->RenderFrame();
     }
-    c->HandleMouse(scripted::kLeftPress, 0, 750, 560);
+    c->HandleMouse(kMessageLeftPress, 0, 750, 560);
     printf("  %u heap requests in Initialize, %u in %d frames after it\n", static_cast<unsigned>(atStartUp),
            static_cast<unsigned>(heap::g_count), scripted::kFrames);
     CHECK(atStartUp > 0);

@@ -127,33 +127,33 @@ TEST_F(ControllerTest, EachButtonPressesTheKeyboardsGameKey) {
 
 TEST_F(ControllerTest, TheStickWalksPastItsDeadZoneAndWithTheDpadHoldsOneKey) {
     EXPECT_TRUE(Stick(-9000).empty()) << "a stick at rest near the middle";
-    EXPECT_EQ(Stick(-30000), Actions{Down(kVkLeft)});
+    EXPECT_EQ(Stick(-30000), Actions{Down(kKeyLeft)});
     EXPECT_TRUE(Stick(-14000).empty()) << "between the bounds it keeps walking";
-    EXPECT_EQ(Stick(-2000), Actions{Up(kVkLeft)});
-    EXPECT_EQ(Stick(32767), Actions{Down(kVkRight)});
+    EXPECT_EQ(Stick(-2000), Actions{Up(kKeyLeft)});
+    EXPECT_EQ(Stick(32767), Actions{Down(kKeyRight)});
     EXPECT_TRUE(Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true).empty()) << "already walking right";
     EXPECT_TRUE(Stick(0).empty()) << "the D-pad still holds it";
-    EXPECT_EQ(Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false), Actions{Up(kVkRight)});
-    EXPECT_EQ(Stick(-20000), Actions{Down(kVkLeft)});
-    EXPECT_EQ(Stick(20000), (Actions{Up(kVkLeft), Down(kVkRight)})) << "straight across";
-    EXPECT_EQ(Stick(0), Actions{Up(kVkRight)});
+    EXPECT_EQ(Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false), Actions{Up(kKeyRight)});
+    EXPECT_EQ(Stick(-20000), Actions{Down(kKeyLeft)});
+    EXPECT_EQ(Stick(20000), (Actions{Up(kKeyLeft), Down(kKeyRight)})) << "straight across";
+    EXPECT_EQ(Stick(0), Actions{Up(kKeyRight)});
 }
 
 TEST_F(ControllerTest, APadPulledOutLetsGoOfWhatItHeldAndAnotherCanBePluggedIn) {
-    EXPECT_EQ(Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true), Actions{Down(kVkRight)});
+    EXPECT_EQ(Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true), Actions{Down(kKeyRight)});
     EXPECT_EQ(Button(SDL_CONTROLLER_BUTTON_Y, true), Actions{Down('A')});
     Detach(pad);
     pad = nullptr;
     Actions let = Pump(); // SDL may let the buttons go itself first, in its own order
     std::sort(let.begin(), let.end(), [](const PadAction& a, const PadAction& b) { return a.key < b.key; });
-    EXPECT_EQ(let, (Actions{Up(kVkRight), Up('A')}));
+    EXPECT_EQ(let, (Actions{Up(kKeyRight), Up('A')}));
     EXPECT_EQ(pads.count(), 0u);
 
     pad = Attach();
     ASSERT_NE(pad, nullptr) << SDL_GetError();
     EXPECT_TRUE(Pump().empty());
     EXPECT_EQ(pads.count(), 1u);
-    EXPECT_EQ(Button(SDL_CONTROLLER_BUTTON_A, true), Actions{Down(kVkSpace)});
+    EXPECT_EQ(Button(SDL_CONTROLLER_BUTTON_A, true), Actions{Down(kKeySpace)});
 }
 
 TEST_F(ControllerTest, APadWalksTheHeroAndStrikesThroughTheOneInputIntoARecording) {
@@ -206,7 +206,8 @@ TEST_F(ControllerTest, APadWalksTheHeroAndStrikesThroughTheOneInputIntoARecordin
         }
         for (const PadAction& a : Pump()) {
             ASSERT_NE(a.kind, PadAction::Pause);
-            input.key(a.kind == PadAction::KeyDown ? kKeyDown : kKeyUp, static_cast<std::uint32_t>(a.key));
+            input.key(a.kind == PadAction::KeyDown ? kMessageKeyDown : kMessageKeyUp,
+                      static_cast<std::uint32_t>(a.key));
         }
         input.update(1.0 / 60.0);
         holdSeen = false;
