@@ -2,6 +2,8 @@
 // StopSound can stop exactly what that path started.
 #include "media/sound.h"
 
+#include "standin/stand_in_sound.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -65,6 +67,7 @@ void SoundPlayer::close() {
     }
     chunks_.clear();
     music_.clear();
+    musicBytes_.clear();
     channels_.clear();
     currentMusic_.clear();
     Mix_CloseAudio();
@@ -72,14 +75,55 @@ void SoundPlayer::close() {
     open_ = false;
 }
 
-std::string SoundPlayer::locate(const std::string& path) {
-    if (auto file = media_.find(path)) {
-        return *file;
+std::optional<std::string> SoundPlayer::file(const std::string& path) const {
+    if (auto found = media_.find(path)) {
+        return found;
     }
-    if (report_ && media_.isOpen()) {
-        report_(path, "no such sound in the media folder");
+    const std::string stem = WithExtension(path, "");
+    for (const char* extension : {".wav", ".mp3"}) {
+        if (auto found = media_.find(stem + extension)) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> SoundPlayer::standInNames() const {
+    std::vector<std::string> names;
+    for (const std::string& name : StandInSoundsAsked()) {
+        if (!file("Media/" + name)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+int SoundPlayer::standInCount() const {
+    return static_cast<int>(standInNames().size());
+}
+
+std::string SoundPlayer::locate(const std::string& path) {
+    if (auto found = file(path)) {
+        return *found;
     }
     return {};
+}
+
+std::vector<std::uint8_t> SoundPlayer::standIn(const std::string& path, const std::string& why) {
+    std::vector<std::int16_t> samples;
+    int rate = 0, channels = 0;
+    if (!StandInSound(path, samples, rate, channels)) {
+        if (report_ && !why.empty()) {
+            report_(path, why);
+        } else if (report_ && media_.isOpen()) {
+            report_(path, "no such sound in the media folder");
+        }
+        return {};
+    }
+    if (report_ && !why.empty()) {
+        report_(path, why + "; playing its stand-in");
+    }
+    return WavFile(samples, rate, channels);
 }
 
 Mix_Chunk* SoundPlayer::chunk(const std::string& path) {
@@ -89,11 +133,18 @@ Mix_Chunk* SoundPlayer::chunk(const std::string& path) {
         return it->second;
     }
     Mix_Chunk* c = nullptr;
-    const std::string file = locate(path);
-    if (!file.empty()) {
-        c = Mix_LoadWAV(file.c_str()); // WAV and MP3 alike
-        if (c == nullptr && report_) {
-            report_(path, std::string("cannot decode: ") + Mix_GetError());
+    const std::string found = locate(path);
+    std::string why;
+    if (!found.empty()) {
+        c = Mix_LoadWAV(found.c_str()); // WAV and MP3 alike
+        if (c == nullptr) {
+            why = std::string("cannot decode: ") + Mix_GetError();
+        }
+    }
+    if (c == nullptr) {
+        const std::vector<std::uint8_t> wav = standIn(path, why);
+        if (!wav.empty()) {
+            c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         }
     }
     chunks_[key] = c;
@@ -107,11 +158,20 @@ Mix_Music* SoundPlayer::music(const std::string& path) {
         return it->second;
     }
     Mix_Music* m = nullptr;
-    const std::string file = locate(path);
-    if (!file.empty()) {
-        m = Mix_LoadMUS(file.c_str());
-        if (m == nullptr && report_) {
-            report_(path, std::string("cannot decode: ") + Mix_GetError());
+    const std::string found = locate(path);
+    std::string why;
+    if (!found.empty()) {
+        m = Mix_LoadMUS(found.c_str());
+        if (m == nullptr) {
+            why = std::string("cannot decode: ") + Mix_GetError();
+        }
+    }
+    if (m == nullptr) {
+        std::vector<std::uint8_t> wav = standIn(path, why);
+        if (!wav.empty()) {
+            // The music is read from memory as it plays, so its bytes stay.
+            std::vector<std::uint8_t>& kept = musicBytes_[key] = std::move(wav);
+            m = Mix_LoadMUS_RW(SDL_RWFromConstMem(kept.data(), static_cast<int>(kept.size())), 1);
         }
     }
     music_[key] = m;

@@ -7,8 +7,9 @@
 #include "media/sound.h"
 #include "media/text_drawer.h"
 #include "render/renderer.h"
+#include "standin/stand_in_sound.h"
 
-const char* const kNoMediaNote = "no media folder: stand-in art for every picture, silence for every sound";
+const char* const kNoMediaNote = "no media folder: stand-in art for every picture, a stand-in for every sound";
 
 void NoteOnce::operator()(const std::string& subject, const std::string& what) {
     const std::string line = subject + ": " + what;
@@ -69,9 +70,27 @@ int PlayerHost::LoadTexture(const std::string& path, int mode, float frameWidth,
 
 void PlayerHost::reportStandIns() {
     reported_ = true;
+    if (!media_.isOpen()) {
+        return; // the one note without media says it all
+    }
+    std::string line;
     if (missing_ > 0) {
-        notes_("media", std::to_string(missing_) + " of " + std::to_string(pictures_) + " pictures are not in " +
-                            media_.root() + " and use stand-in art; --verbose lists them");
+        line = std::to_string(missing_) + " of " + std::to_string(pictures_) + " pictures are not in " + media_.root() +
+               " and use stand-in art";
+    }
+    if (sound_ != nullptr) {
+        const std::vector<std::string> sounds = sound_->standInNames();
+        if (listStandIns) {
+            for (const std::string& name : sounds) {
+                notes_(name, "not in the media folder, playing its stand-in");
+            }
+        } else if (!sounds.empty()) {
+            line += (line.empty() ? "" : ", ") + std::to_string(sounds.size()) + " of " +
+                    std::to_string(StandInSoundsAsked().size()) + " sounds play stand-ins";
+        }
+    }
+    if (!line.empty()) {
+        notes_("media", line + "; --verbose lists them");
     }
 }
 
