@@ -181,9 +181,11 @@ constexpr OptionRow kOptions[] = {
      "the contact sheet's K (default 60)"},
     {"--render", nullptr, Switch<&Options::render>, "headless: draw every frame with the software renderer"},
     {"--json", nullptr, Switch<&Options::json>, "headless: print the summary as one JSON object"},
-    {"--verbose", nullptr, Switch<&Options::verbose>, "name every picture that is not in the media folder"},
+    {"--verbose", nullptr, Switch<&Options::verbose>, "name every picture and sound that is not in the media folder"},
     {"--export-art", "DIR", Path<&Options::exportArtDir>,
      "write the stand-in sheet of every texture the game loads as PNG, then quit"},
+    {"--export-sounds", "DIR", Path<&Options::exportSoundsDir>,
+     "write the stand-in of every sound and the music the game plays as WAV, then quit"},
     {"--module", "PATH", Path<&Options::modulePath>, "the game module (default: libravelmoor.so beside this program)"},
     {"--help", nullptr,
      [](Options&, const std::string&, const std::string&) {

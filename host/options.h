@@ -39,6 +39,7 @@ struct Options {
     std::string scoresPath; // the best-scores table; a window uses the default one without it
     std::vector<ScreenshotRequest> screenshots;
     std::string exportArtDir;
+    std::string exportSoundsDir;
     bool autoplay = false;        // the autopilot plays
     std::string recordPath;       // write a replay of the run
     std::string replayPath;       // play a replay back

@@ -1,5 +1,5 @@
 // ravelmoor-play: loads the game module and plays it in a window, or runs it
-// headless (with pictures or without), or writes out its stand-in art.
+// headless (with pictures or without), or writes out its stand-in art and sounds.
 #include <cstdio>
 
 #include "headless/headless.h"
@@ -29,8 +29,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     int status = 0;
-    if (!options.exportArtDir.empty()) {
-        status = ExportArt(options);
+    if (!options.exportArtDir.empty() || !options.exportSoundsDir.empty()) {
+        status = options.exportArtDir.empty() ? 0 : ExportArt(options);
+        if (status == 0 && !options.exportSoundsDir.empty()) {
+            status = ExportSounds(options);
+        }
     } else {
         status = options.headless ? RunHeadless(options) : RunWindow(options, keys);
     }

@@ -33,6 +33,7 @@
 #include "render/renderer.h"
 #include "setup.h"
 #include "standin/stand_in_art.h"
+#include "standin/stand_in_sound.h"
 
 namespace {
 void Fail(const std::string& message) {
@@ -474,4 +475,29 @@ int ExportArt(const Options& o) {
     }
     session.unload();
     return status;
+}
+
+// [SECTION] Stand-in sounds -------------------------------------------------------------------
+int ExportSounds(const Options& o) {
+    PlayerSetup setup;
+    Replay replay;
+    std::string error;
+    if (!setup.readInputs(o, error) || (!o.replayPath.empty() && !ReadReplay(o.replayPath, replay, error))) {
+        Fail(error);
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(o.exportSoundsDir, ec);
+    if (!std::filesystem::is_directory(o.exportSoundsDir)) {
+        Fail("cannot make folder " + o.exportSoundsDir);
+        return 2;
+    }
+    if (!ExportStandInSounds(o.exportSoundsDir, error)) {
+        Fail(error);
+        return 1;
+    }
+    for (const std::string& name : StandInSoundFiles()) {
+        std::printf("%s\n", (std::filesystem::path(o.exportSoundsDir) / name).string().c_str());
+    }
+    return 0;
 }

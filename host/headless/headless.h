@@ -20,3 +20,5 @@
 int RunHeadless(const Options& options);
 // Writes the stand-in sheet of every texture the game loads to the folder.
 int ExportArt(const Options& options);
+// --export-sounds: every stand-in sound as a WAV file; the same exit codes.
+int ExportSounds(const Options& options);

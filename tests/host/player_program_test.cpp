@@ -29,11 +29,11 @@ TEST(PlayerProgram, HelpListsEveryOptionAndKey) {
     std::string out;
     ASSERT_EQ(RunCommand(PlayerCommand() + " --help", &out), 0);
     for (const char* option :
-         {"--media",        "--strings",       "--keys",   "--font",   "--scale",    "--fullscreen",
-          "--mute",         "--headless",      "--frames", "--dt",     "--seed",     "--screenshot",
-          "--trace",        "--export-art",    "--module", "--help",   "--autoplay", "--record",
-          "--replay",       "--contact-sheet", "--every",  "--render", "--json",     "--music-volume",
-          "--sound-volume", "--scores",        "--verbose"}) {
+         {"--media",        "--strings",       "--keys",    "--font",         "--scale",    "--fullscreen",
+          "--mute",         "--headless",      "--frames",  "--dt",           "--seed",     "--screenshot",
+          "--trace",        "--export-art",    "--module",  "--help",         "--autoplay", "--record",
+          "--replay",       "--contact-sheet", "--every",   "--render",       "--json",     "--music-volume",
+          "--sound-volume", "--scores",        "--verbose", "--export-sounds"}) {
         EXPECT_NE(out.find(option), std::string::npos) << option;
     }
     for (const char* key : {"P or Pause", "- and = (or +)", "M mutes", "F11", "Esc", "Enter", "D-pad or left stick",
@@ -156,6 +156,20 @@ TEST(PlayerProgram, ExportArtWritesASheetPerTexture) {
     ASSERT_TRUE(ReadPicture(dir + "/KV_Tobrin.png", hero, error)) << error;
     EXPECT_EQ(hero.width, 1024);
     EXPECT_EQ(hero.height, 1024);
+}
+
+TEST(PlayerProgram, ExportSoundsWritesAWavPerSoundAndSaysWhereItCannot) {
+    const std::string dir = FreshFolder("program-sounds");
+    std::string out;
+    ASSERT_EQ(RunCommand(PlayerCommand() + " --export-sounds " + Quote(dir + "/pack"), &out), 0) << out;
+    const std::vector<std::string> lines = Lines(out);
+    ASSERT_EQ(lines.size(), 41u) << out;
+    EXPECT_EQ(lines.front(), dir + "/pack/Attack_Archer.wav");
+    EXPECT_EQ(ReadText(dir + "/pack/Music_01.wav").substr(0, 4), "RIFF");
+    EXPECT_GT(ReadText(dir + "/pack/Music_01.wav").size(), 1000000u);
+    WriteText(dir + "/file", "");
+    EXPECT_EQ(RunCommand(PlayerCommand() + " --export-sounds " + Quote(dir + "/file/pack"), &out), 2);
+    EXPECT_NE(out.find("cannot make folder " + dir + "/file/pack"), std::string::npos) << out;
 }
 
 TEST(PlayerProgram, InputFilesAreRegularFilesWithinTheirBoundsInEveryKindOfRun) {

@@ -1,6 +1,8 @@
 // Sound through SDL_mixer on SDL's disk audio driver: WAV and MP3 files made
 // here with sox play as sounds (Game_Over.mp3 too), MP3 plays as music,
-// StopSound stops what its path started, missing files stay silent, the
+// StopSound stops what its path started, a game's sound without a file (or
+// with a damaged one) plays its stand-in and a file always wins over it,
+// one line counts the stand-ins, other missing files stay silent, the
 // player's own levels scale the game's volumes, down to silence, and the
 // audio libraries' own notes (a damaged MP3, no sound card) stay off stderr.
 #include <gtest/gtest.h>
@@ -10,11 +12,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "media/media.h"
 #include "media/sound.h"
+#include "play/player_host.h"
 #include "support.h"
 
 namespace {
@@ -209,4 +213,88 @@ TEST_F(SoundTest, ThePlayersLevelsScaleTheGamesVolumesAndZeroIsSilence) {
     EXPECT_EQ(Mix_PausedMusic(), 1);
     sound.pause(false);
     EXPECT_EQ(Mix_PausedMusic(), 0);
+}
+
+namespace {
+// How long the sound now playing on any channel lasts at the device's rate.
+double SecondsPlaying() {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    for (int c = 0; c < Mix_AllocateChannels(-1); ++c) {
+        if (Mix_Playing(c) && Mix_GetChunk(c) != nullptr) {
+            return static_cast<double>(Mix_GetChunk(c)->alen) / (rate * channels * 2);
+        }
+    }
+    return 0;
+}
+} // namespace
+
+TEST_F(SoundTest, AGameSoundWithoutAFilePlaysItsStandInAndAFileOfThatNameWins) {
+    std::string out;
+    // Click.wav is there; Game_Over.wav stands for the Game_Over.mp3 the game asks for
+    // when there is no MP3 (as an exported stand-in does); Heart_Gain is missing and
+    // Die_Bat.wav is no sound at all.
+    ASSERT_EQ(RunCommand("cd " + Quote(media) +
+                             " && rm Game_Over.mp3 && sox -n -r 44100 -c 2 Click.wav synth 0.6 sine 440 && "
+                             "sox -n -r 44100 -c 2 Game_Over.wav synth 0.8 sine 330",
+                         &out),
+              0)
+        << out;
+    WriteText(media + "/Die_Bat.wav", "not a sound at all");
+    ASSERT_TRUE(folder.open(media, out)) << out;
+    std::vector<std::string> said;
+    SoundPlayer sound(folder,
+                      [&said](const std::string& path, const std::string& why) { said.push_back(path + ": " + why); });
+    std::string error;
+    ASSERT_TRUE(sound.open(error)) << error;
+
+    const struct {
+        const char* path;
+        double seconds; // of the file, or of the stand-in
+    } cases[] = {{"Media\\Click.wav", 0.6},
+                 {"Media/Game_Over.mp3", 0.8},
+                 {"Media\\Heart_Gain.wav", 0.9},
+                 {"Media\\Die_Bat.wav", 0.55}};
+    for (const auto& c : cases) {
+        sound.playSound(c.path, 1000);
+        EXPECT_EQ(sound.channelsPlaying(c.path), 1) << c.path;
+        EXPECT_NEAR(SecondsPlaying(), c.seconds, 0.01) << c.path;
+        sound.stop(c.path);
+    }
+    sound.playMusic("Media\\Music_01.mp3", 1000);
+    EXPECT_TRUE(sound.musicPlaying("Media\\Music_01.mp3"));
+    SDL_Delay(300);
+    sound.close();
+    EXPECT_TRUE(Loud(raw)) << "the stand-ins were not heard";
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("Media\\Die_Bat.wav: cannot decode"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("; playing its stand-in"), std::string::npos) << said[0];
+}
+
+TEST_F(SoundTest, OneLineSaysHowManySoundsAreStandInsAndVerboseNamesThem) {
+    std::string out;
+    ASSERT_EQ(RunCommand("cd " + Quote(media) + " && sox -n -r 44100 -c 2 Click.wav synth 0.1 sine 440", &out), 0)
+        << out;
+    ASSERT_TRUE(folder.open(media, out)) << out;
+    SoundPlayer sound(folder, nullptr);
+    // Click.wav and Game_Over.mp3 are there: 39 of the 41.
+    EXPECT_EQ(sound.standInCount(), 39);
+    for (const bool verbose : {false, true}) {
+        std::vector<std::string> lines;
+        NoteOnce notes;
+        notes.write = [&lines](const std::string& line) { lines.push_back(line); };
+        PlayerHost host(folder, notes, nullptr, nullptr, &sound);
+        host.listStandIns = verbose;
+        host.reportStandIns();
+        if (!verbose) {
+            EXPECT_EQ(lines, (std::vector<std::string>{"media: 39 of 41 sounds play stand-ins; --verbose lists them"}));
+        } else {
+            ASSERT_EQ(lines.size(), 39u);
+            EXPECT_EQ(lines[0], "Attack_Archer.wav: not in the media folder, playing its stand-in");
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [](const std::string& l) { return l.find("Click") != std::string::npos; }),
+                      0);
+        }
+    }
 }
