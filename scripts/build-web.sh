@@ -15,6 +15,8 @@
 #                     (default: Media in the repository, when it exists)
 #   RAVELMOOR_PLAYER  the native player; when it can --export-art, its sheets are shipped
 #                     for every picture the media folder lacks
+#   CXX               the machine's own compiler (default c++), which builds the stand-in
+#                     sound generator to write the sounds the media folder lacks
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -114,6 +116,16 @@ if [ -n "$PLAYER" ] && [ -x "$PLAYER" ] && "$PLAYER" --help 2> /dev/null | grep 
         echo "build-web: $PLAYER --export-art failed; the page draws its own stand-ins" >&2
         rm -rf "${ART:?}"/*
     fi
+fi
+# The stand-in sounds: the player's own generator, built for this machine, writes them.
+CXX_NATIVE="${CXX:-c++}"
+if ! command -v "$CXX_NATIVE" > /dev/null ||
+    ! "$CXX_NATIVE" -std=c++20 -O2 -I "$ROOT/host" "$ROOT/host/tools/export_sounds.cpp" \
+        "$ROOT/host/standin/stand_in_sound.cpp" "$ROOT/host/standin/stand_in_tune.cpp" -o "$OBJ/export-sounds" ||
+    ! "$OBJ/export-sounds" "$ART"; then
+    echo "build-web: the stand-in sounds could not be made with $CXX_NATIVE;" \
+        "the page is silent where the media folder has no sound" >&2
+    rm -f "${ART:?}"/*.wav
 fi
 MEDIA="${RAVELMOOR_MEDIA:-}"
 if [ -z "$MEDIA" ] && [ -d "$ROOT/Media" ]; then

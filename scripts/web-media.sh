@@ -5,11 +5,12 @@
 #
 #   1. a DDS picture of the art pack, converted to PNG (ImageMagick's convert);
 #   2. a PNG, WAV or MP3 file of the art pack;
-#   3. a stand-in sheet exported by the native player.
+#   3. a stand-in sheet exported by the native player, or a stand-in sound.
 #
 # That is the native player's order: it reads the DDS the game names and falls
 # back to the PNG of the same name only when the DDS is missing or cannot be
-# read. Two pack files whose names differ only in case: the first in byte order
+# read; a sound of the pack, WAV or MP3, wins over the stand-in of that name
+# whichever its extension (the page, like the player, tries the other one). Two pack files whose names differ only in case: the first in byte order
 # is the one used, as natively.
 #
 #   scripts/web-media.sh OUT_DIR [PACK_DIR] [STAND_IN_DIR]
@@ -82,6 +83,9 @@ if [ -n "$PACK" ]; then
         [ -z "${taken[$name]:-}" ] || continue
         cp "$file" "$OUT/$name"
         taken[$name]=1
+        case "$name" in
+        *.wav | *.mp3) taken[sound:${name%.*}]=1 ;;
+        esac
     done < <(files_of "$PACK" png wav mp3)
 fi
 
@@ -90,9 +94,12 @@ if [ -n "$STANDINS" ]; then
     while IFS= read -r -d '' file; do
         name="$(lower "$(basename "$file")")"
         [ -z "${taken[$name]:-}" ] || continue
+        case "$name" in
+        *.wav) [ -z "${taken[sound:${name%.*}]:-}" ] || continue ;;
+        esac
         cp "$file" "$OUT/$name"
         taken[$name]=1
-    done < <(files_of "$STANDINS" png)
+    done < <(files_of "$STANDINS" png wav)
 fi
 
 # The page asks only for files that are listed, so a missing one costs no request.

@@ -85,7 +85,7 @@ export class SoundBoard {
 
   // Starts the file at `path`; volume 1000 is full volume.
   start(path, volume, loop) {
-    const url = this.context ? this.media.find(path) : null;
+    const url = this.context ? this.media.findSound(path) : null;
     if (url === null) {
       return null;
     }

@@ -56,4 +56,10 @@ export class MediaFolder {
     }
     return this.base + this.files.get(name).split("/").map(encodeURIComponent).join("/");
   }
+
+  // A sound, as the native player finds it: its own name, else the same name
+  // as WAV or MP3 (the stand-in sounds are shipped as WAV, "Game_Over.mp3" too).
+  findSound(path) {
+    return this.find(path) ?? this.find(path, ".wav") ?? this.find(path, ".mp3");
+  }
 }

@@ -142,3 +142,30 @@ test("with no pack, every stand-in is shipped in lower case; a missing pack fold
   assert.equal(refused.status, 1);
   assert.ok(refused.stderr.includes(missing), refused.stderr);
 });
+
+test("stand-in sounds are shipped for the sounds a pack lacks, under either of a sound's extensions", (t) => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "ravelmoor-web-media-"));
+  t.after(() => fs.rmSync(work, { recursive: true, force: true }));
+  const pack = path.join(work, "pack");
+  const standIns = path.join(work, "standins");
+  const out = path.join(work, "out");
+  fs.mkdirSync(pack);
+  fs.mkdirSync(standIns);
+  // The pack has the game-over jingle as the MP3 the game names and a click;
+  // the stand-ins are WAV, as the generator writes them.
+  fs.writeFileSync(path.join(pack, "Game_Over.mp3"), "the pack's jingle");
+  fs.writeFileSync(path.join(pack, "Click.wav"), "the pack's click");
+  for (const name of ["Game_Over.wav", "Click.wav", "Heart_Gain.wav", "Music_01.wav"]) {
+    fs.writeFileSync(path.join(standIns, name), `stand-in ${name}`);
+  }
+  const run = spawnSync("bash", [SCRIPT, out, pack, standIns], { encoding: "utf8" });
+  assert.equal(run.status, 0, run.stderr);
+  assert.deepEqual(JSON.parse(fs.readFileSync(path.join(out, "index.json"), "utf8")), [
+    "click.wav",
+    "game_over.mp3",
+    "heart_gain.wav",
+    "music_01.wav",
+  ]);
+  assert.equal(fs.readFileSync(path.join(out, "click.wav"), "utf8"), "the pack's click");
+  assert.equal(fs.readFileSync(path.join(out, "music_01.wav"), "utf8"), "stand-in Music_01.wav");
+});

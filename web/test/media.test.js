@@ -32,3 +32,13 @@ test("the folder finds files without regard to letter case, and only those it li
   // Two names that differ only in case: the first in byte order is used.
   assert.equal(folder.find("Media\\b.dds", ".png"), "media/B.png");
 });
+
+test("a sound is found under its own name first, then as WAV or MP3 of the same name", () => {
+  const folder = new MediaFolder(["game_over.wav", "click.wav", "click.mp3", "music_01.mp3"]);
+  assert.equal(folder.findSound("Media/Game_Over.mp3"), "media/game_over.wav");
+  assert.equal(folder.findSound("Media\\Click.wav"), "media/click.wav");
+  assert.equal(folder.findSound("Media\\Click.mp3"), "media/click.mp3");
+  assert.equal(folder.findSound("Media\\Music_01.wav"), "media/music_01.mp3");
+  assert.equal(folder.findSound("Media\\Heart_Gain.wav"), null);
+  assert.equal(folder.findSound("Media\\..\\click.wav"), null);
+});
