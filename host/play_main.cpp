@@ -4,6 +4,7 @@
 
 #include "headless/headless.h"
 #include "options.h"
+#include "outputs.h"
 #include "setup.h"
 #include "window/keymap.h"
 #include "window/window_loop.h"
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
     // The keys file is the window's, but a bad one is refused in every kind of run.
     KeyMap keys;
     if (!LoadKeys(options, keys)) {
+        return 2;
+    }
+    // Every file the run will write is looked at before anything is played.
+    if (std::string error; !CheckOutputs(options, error)) {
+        std::fprintf(stderr, "ravelmoor-play: %s\n", error.c_str());
         return 2;
     }
     int status = 0;

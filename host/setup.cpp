@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "media/kept_file.h"
 #include "media/text_drawer.h"
 #include "module/recording_host.h"
 #include "play/autopilot.h"
@@ -52,9 +53,10 @@ bool PlayerSetup::prepare(const Options& o, std::string& error) {
         trace.file = stdout;
         trace.toStdout = true;
     } else if (!o.tracePath.empty()) {
-        trace.file = std::fopen(o.tracePath.c_str(), "wb");
+        std::string why;
+        trace.file = OpenOutputFile(o.tracePath, why);
         if (trace.file == nullptr) {
-            error = "cannot write trace file " + o.tracePath + ": " + std::strerror(errno);
+            error = "cannot write trace file " + o.tracePath + ": " + why;
             return false;
         }
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "media/dds.h"
+#include "media/kept_file.h"
 #include "standin/stand_in_art.h"
 
 namespace {
@@ -82,34 +83,22 @@ bool ReadPicture(const std::string& path, RgbaImage& out, std::string& error) {
 }
 
 bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string& error) {
-    // Through a file of our own, so that a write that fails on its way to the
-    // disk (a full one) is caught when the file is flushed and closed.
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    SDL_RWops* rw = SDL_RWFromFP(file, SDL_FALSE);
-    std::string why;
-    if (rw == nullptr || IMG_SavePNG_RW(surface, rw, 0) != 0) {
-        why = IMG_GetError();
-    }
-    if (rw != nullptr) {
-        SDL_RWclose(rw);
-    }
-    errno = 0;
-    if (std::fflush(file) != 0 || std::ferror(file) != 0) {
-        why = why.empty() ? std::strerror(errno != 0 ? errno : EIO) : why;
-    }
-    errno = 0;
-    if (std::fclose(file) != 0 && why.empty()) {
-        why = std::strerror(errno != 0 ? errno : EIO);
-    }
-    if (!why.empty()) {
-        error = "cannot write " + path + ": " + why;
-        return false;
-    }
-    return true;
+    // Written whole or not at all, as the kept files are; through a file of
+    // our own, so that a write that fails on its way to the disk (a full one)
+    // is caught when the file is flushed and closed.
+    return WriteKeptFileWith(
+        path,
+        [surface](std::FILE* file, std::string& why) {
+            SDL_RWops* rw = SDL_RWFromFP(file, SDL_FALSE);
+            if (rw == nullptr || IMG_SavePNG_RW(surface, rw, 0) != 0) {
+                why = IMG_GetError();
+            }
+            if (rw != nullptr) {
+                SDL_RWclose(rw);
+            }
+            return why.empty();
+        },
+        error);
 }
 
 bool WritePng(const RgbaImage& image, const std::string& path, std::string& error) {

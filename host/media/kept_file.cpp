@@ -1,19 +1,98 @@
 // Kept files: the XDG paths, the careful read and the atomic write.
 #include "media/kept_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <system_error>
-#include <unistd.h>
 
 #include "media/text_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+// More links than this in a row are a loop.
+constexpr int kMostLinks = 40;
+
+// The name a write to `path` replaces: links followed to the last name in
+// the chain, which need not be there yet. False with a reason for a loop.
+bool FollowLinks(const std::string& path, std::string& target, std::string& why) {
+    std::string at = path;
+    for (int hops = 0; hops <= kMostLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = at;
+            return true;
+        }
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(at.c_str(), buf, sizeof buf);
+        if (n < 0 || static_cast<std::size_t>(n) >= sizeof buf) {
+            why = "it is a link that cannot be read";
+            return false;
+        }
+        fs::path next(std::string(buf, static_cast<std::size_t>(n)));
+        at = (next.is_relative() ? fs::path(at).parent_path() / next : next).string();
+    }
+    why = "it is a loop of links";
+    return false;
+}
+
+bool MakeFolder(const fs::path& folder, std::string& why) {
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec)) {
+        return true;
+    }
+    fs::create_directories(folder, ec);
+    if (ec) {
+        why = "cannot make the folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+// A new file beside `target` under a name no other run has (NAME.tmp-
+// and twelve hex digits), made by this call alone: O_EXCL never opens what
+// is there already, a link included, so a leftover of a run that was killed
+// or a link planted under the name is passed by, never written through.
+// (open() rather than mkstemp() so that a new file gets the umask's mode.)
+int CreateTemporary(const std::string& target, std::string& temp, std::string& why) {
+    thread_local std::mt19937_64 draw{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
+                                      static_cast<std::uint64_t>(::getpid())};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%012llx", static_cast<unsigned long long>(draw() & 0xffffffffffffULL));
+        temp = target + ".tmp-" + suffix;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != EEXIST) {
+            why = "cannot make a temporary file beside it: " + std::string(std::strerror(errno));
+            return -1;
+        }
+    }
+    why = "cannot make a temporary file beside it: every name tried is taken";
+    return -1;
+}
+
+// So that the rename itself survives a power cut.
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
 // The first of NAME.damaged, NAME.damaged-2, ... that is not taken.
 std::string AsideName(const std::string& path) {
     const std::string base = path + ".damaged";
@@ -58,6 +137,33 @@ std::string UserFile(const char* variable, const char* underHome, const std::str
     return (fs::path(home) / underHome / name).string();
 }
 
+std::string OutputProblem(const std::string& path) {
+    std::string target, why;
+    if (!FollowLinks(path, target, why)) {
+        return why;
+    }
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        return S_ISREG(st.st_mode) ? std::string() : std::string("it is ") + KindOf(st.st_mode);
+    }
+    if (errno != ENOENT && errno != ENOTDIR) {
+        return std::strerror(errno);
+    }
+    if (target != path) {
+        return "it is a link that leads to nothing";
+    }
+    // Not there yet: the nearest folder on its way that is there must be a folder.
+    for (fs::path dir = fs::path(target).parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (::stat(dir.c_str(), &st) == 0) {
+            return S_ISDIR(st.st_mode) ? std::string() : dir.string() + " is not a folder";
+        }
+        if (dir == dir.parent_path()) {
+            break;
+        }
+    }
+    return {};
+}
+
 KeptFile ReadKeptFile(const std::string& path,
                       const std::function<bool(const std::string& text, std::string& why)>& check) {
     std::error_code ec;
@@ -91,31 +197,149 @@ KeptFile ReadKeptFile(const std::string& path,
     return k;
 }
 
-bool WriteKeptFile(const std::string& path, std::string_view text, std::string& error) {
-    std::error_code ec;
-    const fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) {
-        fs::create_directories(parent, ec);
+bool WriteKeptFile(const std::string& path, std::string_view text, std::string& error, const std::string& what) {
+    return WriteKeptFileWith(
+        path,
+        [&](std::FILE* f, std::string& why) {
+            if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
+                why = std::strerror(errno != 0 ? errno : EIO);
+                return false;
+            }
+            return true;
+        },
+        error, what);
+}
+
+bool WriteKeptFileWith(const std::string& path, const std::function<bool(std::FILE* file, std::string& why)>& write,
+                       std::string& error, const std::string& what) {
+    const auto fail = [&](const std::string& why) {
+        error = "cannot write " + (what.empty() ? std::string() : what + " ") + path + ": " + why;
+        return false;
+    };
+    std::string target, why;
+    if (const std::string problem = OutputProblem(path); !problem.empty()) {
+        return fail(problem);
     }
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!FollowLinks(path, target, why)) {
+        return fail(why);
+    }
+    const fs::path folder = fs::path(target).parent_path();
+    if (!MakeFolder(folder, why)) {
+        return fail(why);
+    }
+    std::string temp;
+    const int fd = CreateTemporary(target, temp, why);
+    if (fd < 0) {
+        return fail(why);
+    }
+    // A file written over keeps who may read it.
+    if (struct stat old{}; ::stat(target.c_str(), &old) == 0) {
+        (void)::fchmod(fd, old.st_mode & 07777);
+    }
+    std::FILE* f = ::fdopen(fd, "wb");
     if (f == nullptr) {
-        error = "cannot write " + temp + ": " + std::strerror(errno);
+        why = std::strerror(errno);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(why);
+    }
+    errno = 0;
+    bool ok = write(f, why);
+    if (ok && (std::fflush(f) != 0 || std::ferror(f) != 0 || ::fsync(::fileno(f)) != 0)) {
+        ok = false;
+        why = std::strerror(errno != 0 ? errno : EIO);
+    }
+    errno = 0;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno != 0 ? errno : EIO);
+    }
+    // Looked at again at the last moment: a folder or a device put there
+    // while the file was written is not replaced either.
+    if (const std::string problem = ok ? OutputProblem(path) : std::string(); !problem.empty()) {
+        ok = false;
+        why = problem;
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        why = std::string("cannot put it in place: ") + std::strerror(errno);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return fail(why);
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+std::FILE* OpenOutputFile(const std::string& path, std::string& error) {
+    std::string target;
+    error = OutputProblem(path);
+    if (!error.empty() || !FollowLinks(path, target, error) || !MakeFolder(fs::path(target).parent_path(), error)) {
+        return nullptr;
+    }
+    // Not emptied, and not waited on, until it is known to be a regular file.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        error = std::string("it is ") + KindOf(st.st_mode);
+    } else if (::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0) {
+        error = std::strerror(errno);
+    } else if (std::FILE* f = ::fdopen(fd, "wb"); f != nullptr) {
+        return f;
+    } else {
+        error = std::strerror(errno);
+    }
+    ::close(fd);
+    return nullptr;
+}
+
+KeptFileLock::~KeptFileLock() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+bool KeptFileLock::take(const std::string& path, std::string& error) {
+    std::string target, why;
+    if (!FollowLinks(path, target, why)) {
+        error = "cannot lock " + path + ": " + why;
         return false;
     }
-    const bool written =
-        std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    const int saved = errno;
-    if (std::fclose(f) != 0 || !written) {
-        error = "cannot write " + temp + ": " + std::strerror(written ? errno : saved);
-        fs::remove(temp, ec);
+    // Beside the file itself, so that players reaching it through a link lock the same one.
+    const std::string lock = target + ".lock";
+    const auto fail = [&](const std::string& reason) {
+        error = "cannot lock " + path + " (" + lock + "): " + reason;
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
         return false;
+    };
+    if (!MakeFolder(fs::path(lock).parent_path(), why)) {
+        return fail(why);
     }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        error = "cannot put " + temp + " in place of " + path + ": " + ec.message();
-        fs::remove(temp, ec);
-        return false;
+    fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        return fail(errno == ELOOP ? std::string("it is a link") : std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        return fail(std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return fail(std::string("it is ") + KindOf(st.st_mode));
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            return fail(std::strerror(errno));
+        }
     }
     return true;
 }

@@ -10,8 +10,6 @@
 #include <cstring>
 #include <sstream>
 
-namespace {
-// What a file that is not a regular one is, for the reason given.
 const char* KindOf(mode_t mode) {
     if (S_ISDIR(mode)) {
         return "a folder";
@@ -27,6 +25,8 @@ const char* KindOf(mode_t mode) {
     }
     return "something else";
 }
+
+namespace {
 
 // Opens without waiting: a pipe with nobody writing to it would hold open()
 // until someone does.

@@ -3,6 +3,8 @@
 // ASCII lower case, and walking "key = value" lines with # comments.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -21,6 +23,9 @@ bool ReadTextFile(const std::string& path, std::size_t most, std::string& out, s
 // Whether `path` names a regular file (through any links); false with the
 // reason as above.
 bool IsRegularFile(const std::string& path, std::string& error);
+// What a file that is not a regular one is: "a folder", "a pipe", "a
+// socket", "a device", from its stat mode.
+const char* KindOf(mode_t mode);
 // ReadTextFile with the bound for text files, for callers that need no reason.
 bool ReadWholeFile(const std::string& path, std::string& out);
 // "4 MB" for a bound in whole megabytes.

@@ -7,6 +7,7 @@
 // [SECTION] The hash of the host calls
 #include "play/replay.h"
 
+#include "media/kept_file.h"
 #include "media/text_file.h"
 
 #include <algorithm>
@@ -319,7 +320,15 @@ bool ReadReplay(const std::string& path, Replay& out, std::string& error) {
 
 // [SECTION] Writing -------------------------------------------------------------------------
 bool ReplayWriter::open(const std::string& path, std::uint32_t seed, std::string& error) {
-    out_.open(path, std::ios::binary | std::ios::trunc);
+    // Opened and emptied with the checks every output has, then streamed to.
+    std::string why;
+    std::FILE* checked = OpenOutputFile(path, why);
+    if (checked == nullptr) {
+        error = "cannot write replay file " + path + ": " + why;
+        return false;
+    }
+    std::fclose(checked);
+    out_.open(path, std::ios::binary | std::ios::in | std::ios::out);
     if (!out_) {
         error = "cannot write replay file " + path;
         return false;

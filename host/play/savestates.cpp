@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "media/kept_file.h"
+#include "media/text_file.h"
 
 namespace {
 // The header a state starts with: four little-endian words.
@@ -62,10 +63,16 @@ std::string ChecksumText(std::uint32_t checksum) {
 
 // [SECTION] State files -----------------------------------------------------------------------
 bool ReadStateFile(const std::string& path, StateBytes& out, std::string& error) {
+    // A folder, a pipe or a device is named as what it is, and never waited on.
+    std::string why;
     std::error_code ec;
+    if (!IsRegularFile(path, why)) {
+        error = "cannot read state file " + path + ": " + why;
+        return false;
+    }
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || !std::filesystem::is_regular_file(path, ec)) {
-        error = "cannot read state file " + path;
+    if (ec) {
+        error = "cannot read state file " + path + ": " + ec.message();
         return false;
     }
     if (size > kLargestStateFile) {
@@ -84,11 +91,7 @@ bool ReadStateFile(const std::string& path, StateBytes& out, std::string& error)
 bool WriteStateFile(const std::string& path, const StateBytes& state, std::string& error) {
     // Written as the kept files are: a temporary file beside it, flushed, then renamed over it.
     const std::string_view bytes(reinterpret_cast<const char*>(state.data()), state.size());
-    if (std::string why; !WriteKeptFile(path, bytes, why)) {
-        error = "cannot write state file " + path;
-        return false;
-    }
-    return true;
+    return WriteKeptFile(path, bytes, error, "state file");
 }
 
 std::string RefusalReason(const StateBytes& state, const StateBytes& own) {

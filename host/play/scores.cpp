@@ -128,6 +128,14 @@ std::string DefaultScoresPath() {
 
 KeptScore KeepScore(const std::string& path, int score, bool finished, const std::string& date) {
     KeptScore k;
+    // Read, entered and written back under the table's lock, so that players
+    // ending games at once each find the others' entries and keep them.
+    KeptFileLock lock;
+    std::string error;
+    const bool locked = finished && lock.take(path, error);
+    if (finished && !locked) {
+        k.warnings.push_back(error);
+    }
     const KeptFile file =
         ReadKeptFile(path, [&](const std::string& text, std::string& why) { return k.table.parse(text, why); });
     if (!file.warning.empty()) {
@@ -138,10 +146,13 @@ KeptScore KeepScore(const std::string& path, int score, bool finished, const std
         return k;
     }
     k.place = k.table.add(score, date);
-    if (!file.writable() || (!k.place && file.state == KeptFile::Read)) {
-        return k; // not to be written over, or not among the ten best: the file stands as it is
+    if (!k.place && file.state == KeptFile::Read) {
+        return k; // not among the ten best: the file stands as it is
     }
-    std::string error;
+    if (!locked || !file.writable()) {
+        k.kept = false; // not to be written over
+        return k;
+    }
     k.kept = WriteKeptFile(path, k.table.text(), error);
     if (!k.kept) {
         k.warnings.push_back(error);

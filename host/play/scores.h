@@ -56,5 +56,6 @@ struct KeptScore {
 
 // Reads the table at `path` (a damaged file is moved aside and a fresh table
 // begun), enters the score if the game was finished, and writes the table
-// back when it changed.
+// back when it changed, all under the lock beside the table (PATH.lock); a
+// table that cannot be locked is not written.
 KeptScore KeepScore(const std::string& path, int score, bool finished, const std::string& date);

@@ -44,10 +44,11 @@ TEST(PlayerProgram, HelpListsEveryOptionAndKey) {
 }
 
 TEST(PlayerProgram, BadArgumentsGiveOneLineAndExitCodeTwo) {
-    const std::string missing = FreshFolder("program-bad") + "/none";
+    const std::string dir = FreshFolder("program-bad"), missing = dir + "/none", file = dir + "/file";
+    WriteText(file, "a file, not a folder\n");
     struct Case {
         std::string arguments;
-        const char* says;
+        std::string says;
     } const cases[] = {
         {"--headless --frames nope", "--frames needs"},
         {"--headless --bogus", "unknown option --bogus"},
@@ -66,7 +67,8 @@ TEST(PlayerProgram, BadArgumentsGiveOneLineAndExitCodeTwo) {
         {"--headless --replay x.replay --seed 3", "leave out --seed"},
         {"--headless --replay x.replay --frames 3", "leave out --frames"},
         {"--headless --replay x.replay --autoplay", "leave out --autoplay"},
-        {"--headless --record " + Quote(missing + "/r.replay"), "cannot write replay file"},
+        {"--headless --record " + Quote(file + "/r.replay"),
+         "cannot write replay file " + file + "/r.replay: " + file + " is not a folder"},
         {"--contact-sheet x.png", "--contact-sheet works with --headless only"},
         {"--render", "--render works with --headless only"},
         {"--json", "--json works with --headless only"},

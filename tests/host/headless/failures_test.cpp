@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "support.h"
 
@@ -48,16 +50,23 @@ TEST(HeadlessFailures, AnOutputThatCannotBeWrittenGivesItsLineAndExitCodeOne) {
         GTEST_SKIP() << "no /dev/full on this system";
     }
     const std::string dir = FreshFolder("failures-full");
+    // A disk that fills up under the run: files held to 2 KB (the shell's
+    // ulimit counts 512-byte blocks), more than the summary and less than any
+    // of these outputs; stdout on /dev/full.
+    const std::string full = "ulimit -f 4; trap '' XFSZ; ";
+    const std::string file = Quote(dir + "/output");
     struct Case {
-        const char* arguments;
-        const char* says;  // on stderr
+        std::string arguments;
+        std::string says;  // on stderr
         const char* never; // on stdout: the file named as written
     } const cases[] = {
-        {"--seed 1 --frames 600 --trace /dev/full", "cannot write trace file /dev/full: No space left on device",
+        {"--seed 1 --frames 600 --trace " + file, "cannot write trace file " + dir + "/output: File too large",
          "trace:"},
-        {"--seed 1 --frames 120 --contact-sheet /dev/full", "contact sheet: cannot write /dev/full", "contact sheet:"},
-        {"--seed 1 --frames 10 --screenshot 5:/dev/full", "screenshot: cannot write /dev/full", "screenshot:"},
-        {"--seed 1 --frames 10 --record /dev/full", "cannot write replay file /dev/full", "record:"},
+        {"--seed 1 --frames 120 --contact-sheet " + file,
+         "contact sheet: cannot write " + dir + "/output: ", "contact sheet:"},
+        {"--seed 1 --frames 10 --screenshot 5:" + file, "screenshot: cannot write " + dir + "/output: ", "screenshot:"},
+        {"--seed 1 --frames 3600 --autoplay --record " + file, "cannot write replay file " + dir + "/output",
+         "record:"},
         {"--seed 1 --frames 10 >/dev/full", "cannot write to stdout: No space left on device", nullptr},
         {"--seed 1 --frames 10 --json >/dev/full", "cannot write to stdout: No space left on device", nullptr},
     };
@@ -65,15 +74,21 @@ TEST(HeadlessFailures, AnOutputThatCannotBeWrittenGivesItsLineAndExitCodeOne) {
         SCOPED_TRACE(c.arguments);
         const std::string err = dir + "/err.txt", out = dir + "/out.txt";
         std::string command = Player(c.arguments) + " 2>" + Quote(err);
-        if (std::string(c.arguments).find('>') == std::string::npos) {
+        if (c.arguments.find('>') == std::string::npos) {
             command += " >" + Quote(out);
         }
         std::filesystem::remove(out);
-        EXPECT_EQ(RunCommand("(timeout 30 " + command + ")"), 1);
+        std::filesystem::remove(dir + "/output");
+        EXPECT_EQ(RunCommand("(" + full + "timeout 30 " + command + ")"), 1);
         EXPECT_NE(ReadText(err).find(c.says), std::string::npos) << ReadText(err);
         if (c.never != nullptr) {
             EXPECT_NE(ReadText(out).find("frames:"), std::string::npos) << "the summary is still printed";
             EXPECT_EQ(ReadText(out).find(c.never), std::string::npos) << ReadText(out);
+        }
+        // A picture that could not be written whole leaves nothing behind.
+        if (c.arguments.find("--contact-sheet") != std::string::npos ||
+            c.arguments.find("--screenshot") != std::string::npos) {
+            EXPECT_FALSE(std::filesystem::exists(dir + "/output"));
         }
     }
 }
@@ -120,4 +135,146 @@ TEST(HeadlessFailures, ARunStoppedByCtrlCEndsItsFrameAndItsRecordingReplaysToThe
     ASSERT_FALSE(recorded.empty());
     EXPECT_EQ(recorded.back(), '\n') << "the trace ends mid-line";
     EXPECT_TRUE(recorded == ReadText(dir + "/replayed.jsonl")) << "the replay differs from the stopped run";
+}
+
+namespace {
+// The names in a folder, with what each is and what a regular file holds.
+std::string Snapshot(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const fs::file_status status = fs::symlink_status(entry.path());
+        std::string line = entry.path().filename().string() + " ";
+        if (fs::is_symlink(status)) {
+            line += "link to " + fs::read_symlink(entry.path()).string();
+        } else if (fs::is_regular_file(status)) {
+            line += "file: " + ReadText(entry.path().string());
+        } else {
+            line += fs::is_directory(status) ? "folder" : fs::is_fifo(status) ? "pipe" : "device";
+        }
+        names.push_back(line);
+    }
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const std::string& n : names) {
+        all += n + "\n";
+    }
+    return all;
+}
+
+// Each output option, with how its file is named in the refusal.
+struct OutputOption {
+    const char* option; // the file follows it
+    const char* what;
+    const char* frames; // a run long enough to write it
+};
+constexpr OutputOption kOutputs[] = {
+    {"--trace ", "trace file", "60"},
+    {"--record ", "replay file", "60"},
+    {"--contact-sheet ", "contact sheet", "60"},
+    {"--screenshot 5:", "screenshot", "60"},
+    {"--save-state 5:", "state file", "60"},
+    {"--scores ", "scores file", "3000"},
+};
+} // namespace
+
+TEST(HeadlessFailures, AFolderAPipeOrADeviceAsAnyOutputIsRefusedBeforePlayAndLeftAsItWas) {
+    namespace fs = std::filesystem;
+    const std::string dir = FreshFolder("failures-targets");
+    ASSERT_EQ(RunCommand("mkfifo " + Quote(dir + "/pipe")), 0);
+    fs::create_directory(dir + "/folder");
+    fs::create_symlink(dir + "/nothing", dir + "/dangling");
+    // A device node of our own where mknod is allowed; the machine's are never risked.
+    const bool device = RunCommand("mknod " + Quote(dir + "/device") + " c 1 3") == 0;
+    struct Target {
+        const char* name;
+        const char* is;
+    } const targets[] = {
+        {"pipe", "it is a pipe"},
+        {"folder", "it is a folder"},
+        {"dangling", "it is a link that leads to nothing"},
+        {"device", "it is a device"},
+    };
+    const std::string before = Snapshot(dir);
+    for (const OutputOption& o : kOutputs) {
+        for (const Target& t : targets) {
+            if (std::string(t.name) == "device" && !device) {
+                continue;
+            }
+            const std::string path = dir + "/" + t.name;
+            SCOPED_TRACE(std::string(o.option) + path);
+            std::string out;
+            EXPECT_EQ(RunCommand("timeout 30 " + Player("--seed 3 --frames " + std::string(o.frames) + " " + o.option +
+                                                        Quote(path)),
+                                 &out),
+                      2);
+            EXPECT_EQ(out, "ravelmoor-play: cannot write " + std::string(o.what) + " " + path + ": " + t.is + "\n");
+        }
+    }
+    EXPECT_EQ(Snapshot(dir), before);
+}
+
+TEST(HeadlessFailures, APlantedTemporaryLinkIsPassedByAndALinkToAFileIsWrittenThrough) {
+    namespace fs = std::filesystem;
+    const std::string dir = FreshFolder("failures-planted");
+    const std::string outside = FreshFolder("failures-planted-outside") + "/theirs";
+    // Someone else's file, which would also make sense as a table of scores.
+    const std::string theirs = "ravelmoor-scores 1\n";
+    for (const OutputOption& o : kOutputs) {
+        SCOPED_TRACE(o.option);
+        WriteText(outside, theirs);
+        const std::string path = dir + "/output";
+        fs::remove(path);
+        fs::create_symlink(outside, path + ".tmp");
+        std::string out;
+        ASSERT_EQ(RunCommand(Player("--seed 3 --frames " + std::string(o.frames) + " " + o.option + Quote(path)), &out),
+                  0)
+            << out;
+        EXPECT_EQ(ReadText(outside), theirs);
+        EXPECT_EQ(fs::read_symlink(path + ".tmp"), outside);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_GT(fs::file_size(path), 0u);
+        fs::remove(path + ".tmp");
+
+        // A link to a file: the file is written, the link stays.
+        const std::string written = ReadText(path);
+        fs::remove(path);
+        fs::remove(path + ".lock");
+        fs::create_symlink(outside, path);
+        ASSERT_EQ(RunCommand(Player("--seed 3 --frames " + std::string(o.frames) + " " + o.option + Quote(path)), &out),
+                  0)
+            << out;
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_NE(ReadText(outside), theirs);
+        EXPECT_EQ(ReadText(outside).size(), written.size()) << "the link's file holds the same output";
+        fs::remove(path);
+        fs::remove(outside + ".lock");
+        // Nothing else is left beside the output.
+        EXPECT_EQ(Snapshot(dir), "") << Snapshot(dir);
+    }
+}
+
+TEST(HeadlessFailures, AWindowRunChecksItsKeptFilesTheSameWay) {
+    namespace fs = std::filesystem;
+    const std::string dir = FreshFolder("failures-window-kept");
+    const std::string config = dir + "/config", data = dir + "/data";
+    const std::string env = "XDG_CONFIG_HOME=" + Quote(config) + " XDG_DATA_HOME=" + Quote(data) + " ";
+    struct Case {
+        std::string make; // the folder made where the file goes
+        std::string what;
+    } const cases[] = {
+        {config + "/ravelmoor/settings", "settings file"},
+        {data + "/ravelmoor/scores", "scores file"},
+        {data + "/ravelmoor/states/quick.state", "quick slot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(config);
+        fs::remove_all(data);
+        fs::create_directories(c.make);
+        std::string out;
+        EXPECT_EQ(RunCommand("timeout 30 env " + env + PlayerCommand() + " --frames 60", &out), 2);
+        EXPECT_EQ(out, "ravelmoor-play: cannot write " + c.what + " " + c.make + ": it is a folder\n");
+        EXPECT_TRUE(fs::is_directory(c.make));
+    }
 }

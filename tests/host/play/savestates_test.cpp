@@ -98,8 +98,22 @@ TEST(Savestates, ABadStateFileGivesOneLineAndExitCodeTwoAndNothingIsPlayed) {
         EXPECT_NE(out.find(c.says), std::string::npos) << c.name << ":\n" << out;
         EXPECT_EQ(Lines(ReadText(dir + "/t.jsonl")).size(), kStartUpCalls) << c.name << ": frames were played";
     }
-    EXPECT_EQ(RunCommand(Player("--load-state " + Quote(dir + "/none.state")), &out), 2);
-    EXPECT_EQ(out, "ravelmoor-play: cannot read state file " + dir + "/none.state\n");
+    // A file that is not a state file at all says what it is, and a pipe is never waited on.
+    std::filesystem::create_directory(dir + "/folder.state");
+    ASSERT_EQ(RunCommand("mkfifo " + Quote(dir + "/pipe.state")), 0);
+    const struct {
+        std::string path;
+        const char* says;
+    } unread[] = {
+        {dir + "/none.state", "No such file or directory"},
+        {dir + "/folder.state", "it is a folder, not a regular file"},
+        {dir + "/pipe.state", "it is a pipe, not a regular file"},
+        {"/dev/zero", "it is a device, not a regular file"},
+    };
+    for (const auto& c : unread) {
+        EXPECT_EQ(RunCommand("timeout 30 " + Player("--load-state " + Quote(c.path)), &out), 2) << c.path;
+        EXPECT_EQ(out, "ravelmoor-play: cannot read state file " + c.path + ": " + c.says + "\n");
+    }
 }
 
 TEST(Savestates, StateOptionsAreCheckedLikeTheOthers) {
@@ -208,7 +222,7 @@ TEST(Savestates, AStateFileIsWrittenWholeIntoFoldersMadeForIt) {
     // A folder where the file should go cannot be written over.
     std::filesystem::create_directories(dir + "/taken.state");
     EXPECT_FALSE(WriteStateFile(dir + "/taken.state", Bytes("x"), error));
-    EXPECT_EQ(error, "cannot write state file " + dir + "/taken.state");
+    EXPECT_EQ(error, "cannot write state file " + dir + "/taken.state: it is a folder");
     EXPECT_FALSE(ReadStateFile(dir + "/taken.state", back, error));
 }
 

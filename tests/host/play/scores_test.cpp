@@ -1,8 +1,9 @@
 // The best scores: the table keeps the ten best finished games, best first,
 // an equal score below the older one; the file survives a damaged table (set
-// aside under a new name, never lost) and a crash while it was written (a
-// temporary file left behind, a write that cannot finish); the exit button's
-// 0 is no finished game; a headless run keeps scores only with --scores.
+// aside under a new name, never lost), whatever a run killed while it wrote
+// the table left beside it, and players ending games into it at once; the
+// exit button's 0 is no finished game; a headless run keeps scores only with
+// --scores.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -118,31 +119,68 @@ TEST(Scores, ADamagedFileIsSetAsideUnderANewNameAndAFreshTableBegun) {
     EXPECT_EQ(big.table.entries(), (std::vector<ScoreEntry>{{5, "2025-04-02"}}));
 }
 
-TEST(Scores, ACrashWhileTheTableWasWrittenLosesNothing) {
+TEST(Scores, WhatAKilledRunLeftBesideTheTableNeitherBlocksNorIsRead) {
     const std::string dir = FreshFolder("scores-crash");
-    const std::string file = dir + "/scores";
-    const std::string table = Table("800 2025-01-01\n400 2025-01-02\n");
-    WriteText(file, table);
+    const std::string file = dir + "/scores", outside = dir + "/outside";
+    WriteText(file, Table("800 2025-01-01\n400 2025-01-02\n"));
+    WriteText(outside, "someone else's file\n");
 
-    // A crash in the middle of a write leaves the temporary file half written:
-    // the table itself is whole, and the next write goes past the leftover.
-    WriteText(file + ".tmp", "ravelmoor-scores 1\n900 20");
-    KeptScore k = KeepScore(file, 600, true, "2025-01-03");
-    EXPECT_TRUE(k.warnings.empty()) << k.warnings.front();
-    EXPECT_EQ(k.place, std::optional<std::size_t>(1));
-    EXPECT_TRUE(k.kept);
-    EXPECT_NE(ReadText(file).find("800 2025-01-01\n600 2025-01-03\n400 2025-01-02\n"), std::string::npos)
-        << ReadText(file);
-    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+    // Half-written temporary files of runs killed mid-write, a folder and a
+    // link planted where a temporary file might go: the table is whole, the
+    // next write goes past all of them, and none is followed or read.
+    WriteText(file + ".tmp", Table("900 20"));
+    WriteText(file + ".tmp-000000000000", Table("900 20"));
+    std::filesystem::create_directory(file + ".tmp-1");
+    std::filesystem::create_symlink(outside, file + ".tmp-2");
+    const auto leftovers = [&] {
+        return ReadText(file + ".tmp") + "|" + ReadText(file + ".tmp-000000000000") + "|" +
+               std::to_string(std::filesystem::is_directory(file + ".tmp-1")) + "|" +
+               std::filesystem::read_symlink(file + ".tmp-2").string();
+    };
+    const std::string before = leftovers();
+    for (const int score : {600, 700, 500}) {
+        const KeptScore k = KeepScore(file, score, true, "2025-01-03");
+        EXPECT_TRUE(k.warnings.empty()) << k.warnings.front();
+        EXPECT_TRUE(k.kept);
+    }
+    EXPECT_EQ(ReadText(file), Table("# the ten best finished games, best first: score and date\n"
+                                    "800 2025-01-01\n700 2025-01-03\n600 2025-01-03\n500 2025-01-03\n"
+                                    "400 2025-01-02\n"));
+    EXPECT_EQ(ReadText(outside), "someone else's file\n");
+    EXPECT_EQ(leftovers(), before);
+    // Beside the table only its lock is new: every temporary file became the table.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) {
+        ++files;
+    }
+    EXPECT_EQ(files, 7);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file + ".lock"));
+}
 
-    // A write that cannot be finished leaves the old table as it was.
-    const std::string before = ReadText(file);
-    std::filesystem::create_directory(file + ".tmp");
-    k = KeepScore(file, 700, true, "2025-01-04");
-    EXPECT_FALSE(k.kept);
-    ASSERT_EQ(k.warnings.size(), 1u);
-    EXPECT_NE(k.warnings[0].find("cannot write " + file + ".tmp"), std::string::npos) << k.warnings[0];
-    EXPECT_EQ(ReadText(file), before);
+TEST(Scores, TenPlayersEndingGamesAtOnceKeepEveryEntry) {
+    const std::string dir = FreshFolder("scores-at-once");
+    const std::string file = dir + "/same";
+    // With no input the hero falls on frame 2791 of seed 3 with 45 points:
+    // ten such games push every one of the ten lower scores out of the table.
+    std::string low, ten;
+    for (int i = 10; i >= 1; --i) {
+        low += std::to_string(i) + " 2025-01-01\n";
+        ten += "45 " + Today() + "\n";
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        WriteText(file, Table(low));
+        std::string players;
+        for (int p = 0; p < 10; ++p) {
+            players += "(" + PlayerCommand() + " --headless --seed 3 --frames 3000 --scores " + Quote(file) +
+                       " >/dev/null 2>&1; echo $? >" + Quote(dir + "/rc" + std::to_string(p)) + ") & ";
+        }
+        ASSERT_EQ(RunCommand(players + "wait"), 0);
+        for (int p = 0; p < 10; ++p) {
+            EXPECT_EQ(ReadText(dir + "/rc" + std::to_string(p)), "0\n") << "player " << p;
+        }
+        EXPECT_EQ(ReadText(file), Table("# the ten best finished games, best first: score and date\n" + ten));
+    }
 }
 
 TEST(Scores, TheExitButtonsZeroIsNoFinishedGameAndIsNotEntered) {
