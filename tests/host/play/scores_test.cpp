@@ -172,8 +172,10 @@ TEST(Scores, TenPlayersEndingGamesAtOnceKeepEveryEntry) {
         WriteText(file, Table(low));
         std::string players;
         for (int p = 0; p < 10; ++p) {
-            players += "(" + PlayerCommand() + " --headless --seed 3 --frames 3000 --scores " + Quote(file) +
-                       " >/dev/null 2>&1; echo $? >" + Quote(dir + "/rc" + std::to_string(p)) + ") & ";
+            // Appended piece by piece: GCC 12's release build sees a false overlap in a chain of + here.
+            players.append("(").append(PlayerCommand()).append(" --headless --seed 3 --frames 3000 --scores ");
+            players.append(Quote(file)).append(" >/dev/null 2>&1; echo $? >");
+            players.append(Quote(dir + "/rc" + std::to_string(p))).append(") & ");
         }
         ASSERT_EQ(RunCommand(players + "wait"), 0);
         for (int p = 0; p < 10; ++p) {
