@@ -95,10 +95,11 @@ public:
     template <class T> void Flag(const T& v) { Mark(v); }
     void Int(const std::int32_t& v, std::int32_t, std::int32_t) { Mark(v); }
     void Word(const std::uint32_t& v) { Mark(v); }
-    void Single(const float& v, double = 0, double = 0) { Mark(v); }
-    void Double(const double& v, double = 0, double = 0) { Mark(v); }
+    void Single(const float& v, const state::Range&) { Mark(v); }
+    void Double(const double& v, const state::Range&) { Mark(v); }
     void Frames(const std::int32_t (&v)[kSequenceFrames]) { Mark(v); }
-    void Texture(const TextureId& v) { Mark(v); }
+    void Frame(const std::int32_t& v) { Mark(v); }
+    void Texture(const TextureId& v, state::Rows) { Mark(v); }
     void Name(const char* const& v) { Mark(v); }
 
 private:
@@ -311,7 +312,16 @@ TEST_F(StateTest, DamagedStatesAreRefusedAndTheGameGoesOnUnchanged) {
     const Bytes good = Save();
     const std::size_t level = OffsetOf([](GameWorld& g) { g.level = 2; });
     const std::size_t mode = OffsetOf([](GameWorld& g) { g.GameMode = kGameOver; });
-    const std::size_t heroTexture = OffsetOf([](GameWorld& g) { g.hero.textureId = g.textures[kTexMalvek]; });
+    const std::size_t heroTexture = OffsetOf([](GameWorld& g) { g.hero.textureId = -1; });
+    const std::size_t isoleneTexture = OffsetOf([](GameWorld& g) { g.Isolene.textureId = -1; });
+    const std::size_t isoleneFrame = OffsetOf([](GameWorld& g) { g.Isolene.currentFrame ^= 1; });
+    const std::size_t isoleneSecondFrame = OffsetOf([](GameWorld& g) { g.Isolene.sequences[0].frames[1] = 2; });
+    const std::size_t heroPush =
+        OffsetOf([](GameWorld& g) { g.hero.knockbackSpeed = std::nextafter(g.hero.knockbackSpeed, 1e9f); });
+    const std::size_t heroPace =
+        OffsetOf([](GameWorld& g) { g.hero.baseWalkSpeed = std::nextafter(g.hero.baseWalkSpeed, 1e9f); });
+    const std::size_t heroThinkDelay =
+        OffsetOf([](GameWorld& g) { g.hero.thinkDelay = std::nextafter(g.hero.thinkDelay, 1.0); });
     const std::size_t heroSequence = OffsetOf([](GameWorld& g) { g.hero.currentSequence = 7; });
     const std::size_t heroHearts = OffsetOf([](GameWorld& g) { g.hero.hitPoints = 1; });
     // The next value up changes a number's lowest byte, where it starts.
@@ -329,6 +339,9 @@ TEST_F(StateTest, DamagedStatesAreRefusedAndTheGameGoesOnUnchanged) {
     const float inf = std::numeric_limits<float>::infinity();
     const float far = 1e13f;
     const double tooLong = 0.2;
+    const float tooFast = static_cast<float>(state::kFastest) * 1.5f;
+    const float dashTooFast = static_cast<float>(state::kFastest / state::kDashPace) + 1.0f;
+    const double clockTooLong = state::kLongestTimer * 2.0;
     struct Case {
         const char* what;
         std::function<void(Bytes&)> damage;
@@ -356,6 +369,14 @@ TEST_F(StateTest, DamagedStatesAreRefusedAndTheGameGoesOnUnchanged) {
         {"a frame step over 0.1 s", [&](Bytes& s) { PutBits(s, elapsed, &tooLong, 8); }, true},
         {"a sequence name the game never uses", [&](Bytes& s) { s[firstName] = 100; }, true},
         {"a frame past the largest sheet", [&](Bytes& s) { s[firstFrame] = 40; }, true},
+        {"the hero shown with Malvek's sheet", [&](Bytes& s) { s[heroTexture] = kTexMalvek; }, true},
+        {"Isolene shown with the splat's sheet", [&](Bytes& s) { s[isoleneTexture] = kTexCritterDie; }, true},
+        {"Isolene shown with a stalactite's sheet", [&](Bytes& s) { s[isoleneTexture] = kTexStalactite; }, true},
+        {"Isolene at a frame past her own sheet", [&](Bytes& s) { s[isoleneFrame] = 8; }, true},
+        {"Isolene's idle with a frame past her sheet", [&](Bytes& s) { s[isoleneSecondFrame] = 12; }, true},
+        {"a push faster than any rule sets", [&](Bytes& s) { PutBits(s, heroPush, &tooFast, 4); }, true},
+        {"a pace whose dash outruns the fastest", [&](Bytes& s) { PutBits(s, heroPace, &dashTooFast, 4); }, true},
+        {"a wait beyond the longest timer", [&](Bytes& s) { PutBits(s, heroThinkDelay, &clockTooLong, 8); }, true},
         {"a defined slot that starts with no frame", [&](Bytes& s) { s[firstFrame] = 0xFF; }, true},
         {"a shown score above the score", [&](Bytes& s) { s[shown + 3] = 0x40; }, true},
         {"a flag of 2", [&](Bytes& s) { s[jumping] = 2; }, true},

@@ -103,6 +103,15 @@ void SetMiniGameSeed(std::uint32_t seed);
 // size, magic, version or checksum, or any field beyond what the game can
 // hold) it returns false and changes nothing. It returns false before
 // Initialize, and it makes no host calls.
+// A state the module accepts plays without handing the host anything it did
+// not hand out or could not draw, and stays saveable: every texture drawn is
+// one LoadTexture returned, every frame lies in the grid LoadTexture gave for
+// that texture, every number is finite, and SaveMiniGameState goes on writing
+// the game however long it is played. To that end a state is accepted only if
+// each figure shows a sheet its kind may show, with every frame inside that
+// sheet, and every speed, position, clock and timer lies within bounds taken
+// from the rules (the fastest speed, the longest level, the longest timer),
+// which normal play never leaves, so every state a game writes loads.
 //
 // The format: a 16-byte header of four little-endian 32-bit words, the magic
 // "RMST" (bytes 52 4D 53 54), the format version, the total size, and a

@@ -74,66 +74,73 @@ int NameIndex(const char* name) {
     return -1;
 }
 
-// Writes the game's fields; `ok` turns false if one is outside its range,
-// which no game reaches, so that a state written is always a state loaded.
+// Writes the game's fields; `ok` turns false if one is outside what a state
+// may hold, which no game reaches: a game plays on from a state it loaded
+// only within what a save takes, so a loaded game can always be saved.
 class Writer {
 public:
     explicit Writer(std::uint8_t* out) : p_(out) {}
 
     template <class T> void Small(const T& v, int lo, int hi) {
-        ok = ok && v >= lo && v <= hi;
+        ok &= v >= lo && v <= hi;
         *p_++ = static_cast<std::uint8_t>(static_cast<std::int8_t>(v));
     }
     template <class T> void Flag(const T& v) {
-        ok = ok && (v == 0 || v == 1);
+        ok &= v == 0 || v == 1;
         *p_++ = v != 0 ? 1 : 0;
     }
     void Int(std::int32_t v, std::int32_t lo, std::int32_t hi) {
-        ok = ok && v >= lo && v <= hi;
+        ok &= v >= lo && v <= hi;
         Word(static_cast<std::uint32_t>(v));
     }
     void Word(std::uint32_t v) {
         PutWord(p_, v);
         p_ += 4;
     }
-    void Single(float v, double lo = -kFarthest, double hi = kFarthest) {
-        ok = ok && InRange(v, lo, hi);
+    void Single(float v, const Range& r) {
+        ok &= Saveable(v, r);
         std::uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);
         Word(bits);
     }
-    void Double(double v, double lo = -kFarthest, double hi = kFarthest) {
-        ok = ok && InRange(v, lo, hi);
+    void Double(double v, const Range& r) {
+        ok &= Saveable(v, r);
         std::uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
         Word(static_cast<std::uint32_t>(bits));
         Word(static_cast<std::uint32_t>(bits >> 32));
     }
     void Frames(const std::int32_t (&frames)[kSequenceFrames]) {
-        const int most = MostFrames();
-        bool inRange = true;
+        bool inSheet = true;
         for (int i = 0; i < kSequenceFrames; ++i) {
-            inRange &= frames[i] >= -1 && frames[i] < most;
+            inSheet &= frames[i] >= -1 && frames[i] < sheet_;
             p_[i] = static_cast<std::uint8_t>(static_cast<std::int8_t>(frames[i]));
         }
-        ok = ok && inRange;
+        ok &= inSheet;
         p_ += kSequenceFrames;
     }
-    void Texture(TextureId id) {
+    void Frame(std::int32_t frame) { Small(frame, 0, sheet_ - 1); }
+    void Texture(TextureId id, Rows shows) {
         const int row = RowOf(id);
-        ok = ok && (row >= 0 || id == -1);
+        ok &= id == -1 || (row >= 0 && ((shows >> row) & 1u) != 0);
+        sheet_ = row >= 0 ? SheetFrames(row) : MostFrames();
         Small(row, -1, kTextureCount - 1);
     }
     void Name(const char* name) {
         const int index = NameIndex(name);
-        ok = ok && (index >= 0 || name == nullptr);
+        ok &= index >= 0 || name == nullptr;
         Small(index, -1, kSequenceNameCount - 1);
     }
 
     bool ok = true;
 
 private:
+    static bool Saveable(double v, const Range& r) {
+        return r.held ? InRange(v, r.lo, r.hi) : InRange(v, -kEndless, kEndless);
+    }
+
     std::uint8_t* p_;
+    int sheet_ = 0; // frames of the sheet of the texture walked last
 };
 
 // Reads fields from a state whose size is already known to be right; `ok`
@@ -145,57 +152,59 @@ public:
 
     template <class T> void Small(T& v, int lo, int hi) {
         const int x = static_cast<std::int8_t>(*p_++);
-        ok = ok && x >= lo && x <= hi;
+        ok &= x >= lo && x <= hi;
         v = static_cast<T>(x);
     }
     template <class T> void Flag(T& v) {
         const std::uint8_t b = *p_++;
-        ok = ok && b <= 1;
+        ok &= b <= 1;
         v = static_cast<T>(b);
     }
     void Int(std::int32_t& v, std::int32_t lo, std::int32_t hi) {
         std::uint32_t bits;
         Word(bits);
         v = static_cast<std::int32_t>(bits);
-        ok = ok && v >= lo && v <= hi;
+        ok &= v >= lo && v <= hi;
     }
     void Word(std::uint32_t& v) {
         v = GetWord(p_);
         p_ += 4;
     }
-    void Single(float& v, double lo = -kFarthest, double hi = kFarthest) {
+    void Single(float& v, const Range& r) {
         std::uint32_t bits;
         Word(bits);
         std::memcpy(&v, &bits, sizeof v);
-        ok = ok && InRange(v, lo, hi);
+        ok &= InRange(v, r.lo, r.hi);
     }
-    void Double(double& v, double lo = -kFarthest, double hi = kFarthest) {
+    void Double(double& v, const Range& r) {
         std::uint32_t low;
         std::uint32_t high;
         Word(low);
         Word(high);
         const std::uint64_t bits = (static_cast<std::uint64_t>(high) << 32) | low;
         std::memcpy(&v, &bits, sizeof v);
-        ok = ok && InRange(v, lo, hi);
+        ok &= InRange(v, r.lo, r.hi);
     }
     void Frames(std::int32_t (&frames)[kSequenceFrames]) {
-        const int most = MostFrames();
-        bool inRange = true;
+        bool inSheet = true;
         for (int i = 0; i < kSequenceFrames; ++i) {
             frames[i] = static_cast<std::int8_t>(p_[i]);
-            inRange &= frames[i] >= -1 && frames[i] < most;
+            inSheet &= frames[i] >= -1 && frames[i] < sheet_;
         }
-        ok = ok && inRange;
+        ok &= inSheet;
         p_ += kSequenceFrames;
     }
-    void Texture(TextureId& id) {
+    void Frame(std::int32_t& frame) { Small(frame, 0, sheet_ - 1); }
+    void Texture(TextureId& id, Rows shows) {
         const int row = static_cast<std::int8_t>(*p_++);
-        ok = ok && row >= -1 && row < kTextureCount;
-        id = row >= 0 && row < kTextureCount ? World().textures[row] : -1;
+        const bool known = row >= 0 && row < kTextureCount;
+        ok &= row == -1 || (known && ((shows >> row) & 1u) != 0);
+        id = known ? World().textures[row] : -1;
+        sheet_ = known ? SheetFrames(row) : MostFrames();
     }
     void Name(const char*& name) {
         const int index = static_cast<std::int8_t>(*p_++);
-        ok = ok && index >= -1 && index < kSequenceNameCount;
+        ok &= index >= -1 && index < kSequenceNameCount;
         name = index >= 0 && index < kSequenceNameCount ? kSequenceNames[index] : nullptr;
     }
 
@@ -203,6 +212,7 @@ public:
 
 private:
     const std::uint8_t* p_;
+    int sheet_ = 0;
 };
 
 // Counts the bytes the walk writes.
@@ -212,10 +222,11 @@ public:
     template <class T> void Flag(const T&) { size += 1; }
     void Int(std::int32_t, std::int32_t, std::int32_t) { size += 4; }
     void Word(std::uint32_t) { size += 4; }
-    void Single(float, double = 0, double = 0) { size += 4; }
-    void Double(double, double = 0, double = 0) { size += 8; }
+    void Single(float, const Range&) { size += 4; }
+    void Double(double, const Range&) { size += 8; }
     void Frames(const std::int32_t (&)[kSequenceFrames]) { size += kSequenceFrames; }
-    void Texture(TextureId) { size += 1; }
+    void Frame(std::int32_t) { size += 1; }
+    void Texture(TextureId, Rows) { size += 1; }
     void Name(const char*) { size += 1; }
 
     std::size_t size = 0;

@@ -1,13 +1,15 @@
 // The body of a savestate: every field of the game in the order it is
 // written, with its encoding and the range the game can hold. One walk serves
 // the writer, the reader and the size count, so the three cannot disagree.
-// Changing anything here changes the format: raise kStateVersion.
+// Changing the order or an encoding changes the format: raise kStateVersion.
+// The ranges and the rows an actor may show are not part of the format.
 //
 // Encodings: Small is one signed byte, Flag one byte 0 or 1, Int a 32-bit
 // integer, Word 32 raw bits, Single and Double the IEEE bit patterns of a
 // float and a double; Texture is a catalogue row in one byte (-1 none), Name
-// an index into kSequenceNames in one byte (-1 none), and Frames a sequence's
-// eleven frame indices, a byte each, -1 or a frame of the largest sheet.
+// an index into kSequenceNames in one byte (-1 none), Frames a sequence's
+// eleven frame indices and Frame one frame index, a signed byte each: -1 (in
+// a list) or a frame of the sheet of the texture walked just before.
 //
 // [SECTION] Ranges and names
 // [SECTION] Actors
@@ -15,19 +17,81 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "world/world.h"
 
 namespace state {
 // [SECTION] Ranges and names ---------------------------------------------------------
-// No position, speed or clock of a game comes anywhere near this (a walk of
-// two centuries); below it every sum a few frames make stays finite.
-constexpr double kFarthest = 1e12;
+// The bounds a loaded state must keep, each taken from the rules with a margin.
+//
+// The fastest speed a rule sets: a struck bat's body, gaining 400 px/s every
+// second of the two it takes to fade (800 px/s); dashers at five times their
+// pace (Malvek 375 px/s) and the thrown bottle (525 px/s) are slower.
+constexpr double kFastest = 2000.0; // px/s
+constexpr double kDashPace = 5.0;   // a dash's speed over the walking pace
+// The longest level: the end zone at 5000 px, the end mark 1800 px beyond it,
+// and an opponent brought on up to 1000 px ahead of the hero.
+constexpr double kLongestLevel = 7800.0; // px
+// Positions along the level and rows on the screen stay within ten levels.
+constexpr double kFarthest = 10.0 * kLongestLevel;
+// The longest timer a rule sets: a stalactite waits up to 12 s to drop.
+constexpr double kLongestTimer = 60.0; // s
+// The clocks that run as long as a game does (the play time, the heart
+// clock, the drift of the scenery, the count after the game is over, a
+// waiting weapon's flight, Isolene's frame clock once she smiles) gain at most a few units a frame, and a double
+// stops growing by so little before 1e17: no game, however long, leaves this.
+constexpr double kEndless = 1e18;
+// The pointer is where the host last said, in whole pixels of any size.
+constexpr double kPointerReach = 2147483648.0;
+
+// A range a number keeps. A loaded state must lie inside it. Normal play never
+// leaves it either; a range that play keeps from any loaded state too is
+// `held`, and a save asks for it. The others a state crafted at their edge
+// might cross (a heart rising from a body there), so a save asks only that
+// the number stay within kEndless, where play from any loaded state stays.
+struct Range {
+    double lo, hi;
+    bool held;
+};
+constexpr Range kPosition{-kFarthest, kFarthest, false};
+constexpr Range kDistance{0.0, kFarthest, true};        // reach
+constexpr Range kSpeed{-kFastest, kFastest, false};     // a push either way
+constexpr Range kForward{0.0, kFastest, false};         // walking, falling, drifting
+constexpr Range kPace{0.0, kFastest / kDashPace, true}; // a dasher's pace
+// A remains slot's row: a slot whose last picture rose goes on rising unseen
+// once it is free, as long as the game goes on.
+constexpr Range kRisingRow{-kEndless, kFarthest, false};
+constexpr Range kTimer{0.0, kLongestTimer, false};
+constexpr Range kCountdown{-kEndless, kLongestTimer, true}; // runs on below 0 once the game is over
+constexpr Range kClock{0.0, kEndless, true};
+constexpr Range kTurn{0.0, 360.0, false}; // the jump's angle, in degrees
+constexpr Range kUnit{0.0, 1.0, true};    // opacities and ramps
+constexpr Range kFrameStep{0.0, 0.1, true};
+constexpr Range kPointer{-kPointerReach, kPointerReach, true};
+
 constexpr std::int32_t kMostHitPoints = 1000; // Malvek has 100
 constexpr std::int32_t kFullHearts = 3;
 constexpr std::int32_t kWidestBarrelGap = 250;
 constexpr std::int32_t kScreenHeight = 600;
 constexpr std::int32_t kLevels = 4;
+
+// The catalogue rows an actor or a slot may show, one bit a row; none (-1)
+// is always allowed. A row of another kind would break that kind's rules (a
+// splat's sheet on Isolene ends her, and she is drawn when gone).
+using Rows = std::uint64_t;
+constexpr Rows RowsOf(std::initializer_list<TextureRow> rows) {
+    Rows bits = 0;
+    for (const TextureRow row : rows) {
+        bits |= Rows{1} << row;
+    }
+    return bits;
+}
+constexpr Rows kOpponentRows =
+    RowsOf({kTexGhoul, kTexFireElf, kTexGobbler, kTexGobblerPirate, kTexGobblerShieldLow, kTexGobblerShieldHigh,
+            kTexSnake, kTexBloodbat, kTexBarrel, kTexSkeleton, kTexNoseGoblin, kTexNoseGoblinShaman, kTexMalvek});
+// Bodies of opponents, rising hearts, spent arrows and spears.
+constexpr Rows kRemainsRows = kOpponentRows | RowsOf({kTexHeart, kTexArrow, kTexSpear});
 
 // Every name the game gives a sequence, by its index in a state. Append only.
 constexpr const char* kSequenceNames[] = {
@@ -36,8 +100,13 @@ constexpr const char* kSequenceNames[] = {
 };
 constexpr int kSequenceNameCount = static_cast<int>(sizeof kSequenceNames / sizeof kSequenceNames[0]);
 
-// The frames of the largest sheet in the catalogue (columns x rows).
+// The frames of the largest sheet in the catalogue (columns x rows): what an
+// absent actor, which is not drawn, may hold.
 int MostFrames();
+// The frames of a row's sheet.
+inline int SheetFrames(int row) {
+    return kTextureCatalogue[row].columns * kTextureCatalogue[row].rows;
+}
 
 // [SECTION] Actors ---------------------------------------------------------------------
 template <class Io, class Sequence> void WalkSequence(Io& io, Sequence& s) {
@@ -47,55 +116,55 @@ template <class Io, class Sequence> void WalkSequence(Io& io, Sequence& s) {
     io.Flag(s.hasHitFrame);
     io.Small(s.hitFrame, -1, kSequenceFrames - 1);
     io.Small(s.attackMask, 0, kHeightAll);
-    io.Double(s.frameDuration, 0.0, kFarthest);
+    io.Double(s.frameDuration, kTimer);
     io.Small(s.nextSequence, -1, kSequenceSlots - 1);
 }
 
-template <class Io, class ActorRecord> void WalkActor(Io& io, ActorRecord& a) {
-    io.Texture(a.textureId);
+template <class Io, class ActorRecord> void WalkActor(Io& io, ActorRecord& a, Rows shows) {
+    io.Texture(a.textureId, shows);
     for (auto& s : a.sequences) {
         WalkSequence(io, s);
     }
     io.Small(a.currentSequence, -1, kSequenceSlots - 1);
     io.Small(a.framePosition, 0, kSequenceFrames);
-    io.Small(a.currentFrame, 0, MostFrames() - 1);
-    io.Double(a.frameTimer);
-    io.Single(a.x);
-    io.Single(a.y);
+    io.Frame(a.currentFrame);
+    io.Double(a.frameTimer, kClock); // Isolene, holding her smile, gathers it for good
+    io.Single(a.x, kPosition);
+    io.Single(a.y, kPosition);
     io.Small(a.walkDirection, -1, 1);
     io.Flag(a.jumping);
-    io.Single(a.jumpBaseY);
-    io.Double(a.jumpAngle);
-    io.Single(a.reach);
-    io.Single(a.walkSpeed);
+    io.Single(a.jumpBaseY, kPosition);
+    io.Double(a.jumpAngle, kTurn);
+    io.Single(a.reach, kDistance);
+    io.Single(a.walkSpeed, kForward);
     io.Int(a.hitPoints, 0, kMostHitPoints);
     io.Int(a.maxHitPoints, 1, kMostHitPoints);
-    io.Double(a.thinkDelayMin);
-    io.Double(a.thinkDelayMax);
-    io.Double(a.thinkDelay);
+    io.Double(a.thinkDelayMin, kTimer);
+    io.Double(a.thinkDelayMax, kTimer);
+    io.Double(a.thinkDelay, kTimer);
     io.Int(a.points, 0, INT32_MAX); // points only ever raise the score
     io.Small(a.vulnerableMask, 0, kHeightAll);
-    io.Single(a.projectileX);
-    io.Single(a.projectileY);
-    io.Single(a.sparkOffsetX);
-    io.Single(a.sparkOffsetY);
-    io.Single(a.knockbackSpeed);
-    io.Single(a.fallSpeed);
+    io.Single(a.projectileX, kPosition);
+    io.Single(a.projectileY, kPosition);
+    io.Single(a.sparkOffsetX, kPosition);
+    io.Single(a.sparkOffsetY, kPosition);
+    io.Single(a.knockbackSpeed, kSpeed);
+    io.Single(a.fallSpeed, kForward);
     io.Flag(a.isObstacle);
     io.Flag(a.obstacleStruck);
     io.Int(a.obstacleHeight, 0, kScreenHeight);
     io.Small(a.copyCount, 0, 2);
     io.Int(a.copyGap1, 0, kWidestBarrelGap);
     io.Int(a.copyGap2, 0, kWidestBarrelGap);
-    io.Double(a.dashTime);
-    io.Single(a.baseWalkSpeed);
-    io.Double(a.dashClock);
-    io.Double(a.dashInterval);
-    io.Double(a.projectileTime);
-    io.Double(a.fallDelay);
-    io.Double(a.fadeIn, 0.0, 1.0);
-    io.Double(a.shieldSwapTimer);
-    io.Double(a.spellCooldown);
+    io.Double(a.dashTime, kTimer);
+    io.Single(a.baseWalkSpeed, kPace);
+    io.Double(a.dashClock, kTimer);
+    io.Double(a.dashInterval, kTimer);
+    io.Double(a.projectileTime, kClock);
+    io.Double(a.fallDelay, kTimer);
+    io.Double(a.fadeIn, kUnit);
+    io.Double(a.shieldSwapTimer, kTimer);
+    io.Double(a.spellCooldown, kTimer);
 }
 
 // [SECTION] The record -------------------------------------------------------------------
@@ -107,38 +176,38 @@ template <class Io, class Record, class ScoreWordField> void WalkState(Io& io, R
 
     io.Small(w.GameMode, kStarting, kGameOver);
     io.Int(w.DisplayedScore, 0, INT32_MAX);
-    io.Double(w.CountUpClock);
-    io.Double(w.GameOverCountdown);
-    io.Double(w.FrameElapsed, 0.0, 0.1);
+    io.Double(w.CountUpClock, kTimer);
+    io.Double(w.GameOverCountdown, kCountdown);
+    io.Double(w.FrameElapsed, kFrameStep);
     io.Flag(w.ExitButton.visible);
-    io.Texture(w.ExitButton.texture);
-    io.Single(w.ExitButton.x);
-    io.Single(w.ExitButton.y);
+    io.Texture(w.ExitButton.texture, RowsOf({kTexButtonExit}));
+    io.Single(w.ExitButton.x, kPosition);
+    io.Single(w.ExitButton.y, kPosition);
     io.Flag(w.ExitButton.highlightOnHover);
-    io.Texture(w.MousePointer.texture);
-    io.Single(w.MousePointer.x);
-    io.Single(w.MousePointer.y);
-    io.Single(w.PointerAtUpdate.x);
-    io.Single(w.PointerAtUpdate.y);
+    io.Texture(w.MousePointer.texture, RowsOf({kTexMousePointer}));
+    io.Single(w.MousePointer.x, kPointer);
+    io.Single(w.MousePointer.y, kPointer);
+    io.Single(w.PointerAtUpdate.x, kPointer);
+    io.Single(w.PointerAtUpdate.y, kPointer);
 
-    WalkActor(io, w.hero);
-    WalkActor(io, w.opponent);
-    WalkActor(io, w.hitSpark);
-    WalkActor(io, w.critterSplat);
-    WalkActor(io, w.Isolene);
-    WalkActor(io, w.bossFigure);
+    WalkActor(io, w.hero, RowsOf({kTexTobrin}));
+    WalkActor(io, w.opponent, kOpponentRows);
+    WalkActor(io, w.hitSpark, RowsOf({kTexHit}));
+    WalkActor(io, w.critterSplat, RowsOf({kTexCritterDie}));
+    WalkActor(io, w.Isolene, RowsOf({kTexIsolene}));
+    WalkActor(io, w.bossFigure, RowsOf({kTexMalvek}));
     for (auto& s : w.stalactites) {
-        WalkActor(io, s);
+        WalkActor(io, s, RowsOf({kTexStalactite}));
     }
 
     for (auto& r : w.remains) {
-        io.Texture(r.texture);
-        io.Small(r.frame, 0, MostFrames() - 1);
-        io.Single(r.x);
-        io.Single(r.y);
-        io.Single(r.alpha, 0.0, 1.0);
-        io.Single(r.driftSpeed);
-        io.Single(r.dropSpeed);
+        io.Texture(r.texture, kRemainsRows);
+        io.Frame(r.frame);
+        io.Single(r.x, kPosition);
+        io.Single(r.y, kRisingRow);
+        io.Single(r.alpha, kUnit);
+        io.Single(r.driftSpeed, kForward);
+        io.Single(r.dropSpeed, kForward);
         io.Flag(r.fastFade);
         io.Flag(r.rises);
     }
@@ -148,21 +217,21 @@ template <class Io, class Record, class ScoreWordField> void WalkState(Io& io, R
     io.Int(w.opponentsThisLevel, 0, INT32_MAX);
     io.Flag(w.finalOpponentCalled);
     io.Flag(w.endReached);
-    io.Single(w.beachEndX);
-    io.Single(w.caveEndX);
+    io.Single(w.beachEndX, kPosition);
+    io.Single(w.caveEndX, kPosition);
     io.Flag(w.heroFrozen);
     io.Flag(w.bossSpawned);
     io.Flag(w.bossEngaged);
-    io.Double(w.rescueDelay);
-    io.Single(w.fadeAlpha, 0.0, 1.0);
+    io.Double(w.rescueDelay, kTimer);
+    io.Single(w.fadeAlpha, kUnit);
     io.Flag(w.fadingIn);
-    io.Double(w.heartRegainClock);
-    io.Double(w.playTime);
+    io.Double(w.heartRegainClock, kClock);
+    io.Double(w.playTime, kClock);
 
-    io.Single(w.cameraX);
-    io.Double(w.scrollDrift1);
-    io.Double(w.scrollDrift2);
-    io.Double(w.scrollDrift3);
+    io.Single(w.cameraX, kPosition);
+    io.Double(w.scrollDrift1, kClock);
+    io.Double(w.scrollDrift2, kClock);
+    io.Double(w.scrollDrift3, kClock);
 
     io.Word(w.randomState);
 }
