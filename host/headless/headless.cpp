@@ -1,5 +1,6 @@
-// Headless runs: the frame loop with its input, checks, savestates, pictures,
-// progress and summary; and the export of the stand-in sheets.
+// Headless runs: how fast the frames go and what is drawn of them (the run
+// driver does the rest), the progress line and the summary; and the export
+// of the stand-in sheets.
 //
 // [SECTION] The frame loop
 // [SECTION] Runs with and without pictures
@@ -13,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 
 #include "headless/contact_sheet.h"
 #include "headless/interrupt.h"
@@ -22,11 +22,9 @@
 #include "media/text_drawer.h"
 #include "module/recording_host.h"
 #include "module/session.h"
-#include "play/autopilot.h"
-#include "play/game_input.h"
 #include "play/player_host.h"
 #include "play/replay.h"
-#include "play/run_states.h"
+#include "play/run_driver.h"
 #include "play/savestates.h"
 #include "play/scores.h"
 #include "play/summary.h"
@@ -37,198 +35,65 @@
 
 namespace {
 void Fail(const std::string& message) {
-    std::fprintf(stderr, "ravelmoor-play: %s\n", message.c_str());
+    RunFail(message);
 }
-
-std::optional<std::uint32_t> Seed(const Options& o) {
-    return o.seedGiven ? std::optional<std::uint32_t>(o.seed) : std::nullopt;
-}
-
-// What a drawn run does around each RenderFrame.
-struct Pictures {
-    std::function<void()> beforeRender;
-    std::function<void(long frame, const RunWatch& watch)> afterFrame;
-};
-
-// [SECTION] The frame loop --------------------------------------------------------------------
-// Writes the states --save-state asks for after `frame`; false if one could not be written.
-bool SaveStatesAfter(const Options& o, const GameStates& states, long frame, ProgressLine& progress) {
-    bool ok = true;
-    for (const StateSaveRequest& s : o.saveStates) {
-        if (s.frame != frame) {
-            continue;
-        }
-        StateBytes state;
-        std::string error;
-        progress.clear();
-        if (!states.saveInto(state)) {
-            Fail("cannot save the game's state after frame " + std::to_string(frame));
-            ok = false;
-        } else if (!WriteStateFile(s.file, state, error)) {
-            Fail(error);
-            ok = false;
-        } else {
-            std::fprintf(InfoStream(o), "state: %s (frame %ld, checksum %s)\n", s.file.c_str(), frame,
-                         ChecksumText(StateChecksumOf(state)).c_str());
-        }
-    }
-    return ok;
-}
-
-// Everything a headless run needs beside the host: the options (with a
-// replay's seed and frames filled in), the replay if one is played, and the
-// recording if one is made.
-struct HeadlessRun {
-    const Options& o;
-    PlayerSetup& setup;
-    IMiniGameClient& client;
-    const Replay* replay = nullptr;
-    ReplayWriter* record = nullptr;
-    ProgressLine progress{stderr};
-    const StopSignals* stop = nullptr;
-    std::function<void()> afterInitialize; // a drawn run's word on its stand-ins
-    GameStates states;
-    const StateBytes* startState = nullptr; // --load-state's, read and not yet judged
-};
 
 // What a run showed, for its summary, and which of its files were written.
 struct Outcome {
-    RunWatch watch;
     bool stoppedAtEnd = false;
-    bool finished = false; // the first EndGame came from a RenderFrame: the game was over, not left
-    int interrupted = 0;   // the signal that stopped the run
+    int interrupted = 0; // the signal that stopped the run
     bool traceWritten = true, recordWritten = true, sheetWritten = true;
 };
 
-int Drive(HeadlessRun& run, RecordingHost& host, const Pictures* pictures, Outcome& outcome) {
-    const Options& o = run.o;
-    RunWatch& watch = outcome.watch;
-    CallHash hash;
-    std::optional<Autopilot> pilot;
-    if (o.autoplay) {
-        pilot.emplace();
-    }
-    const bool hashing = run.record != nullptr || run.replay != nullptr;
-    run.setup.attach(host, CallWatchers{&watch, pilot ? &*pilot : nullptr, hashing ? &hash : nullptr});
-    std::optional<ReplayCursor> cursor;
-    if (run.replay != nullptr) {
-        cursor.emplace(*run.replay);
-    }
-    GameInput input(&run.client, run.record);
-    ProgressLine& progress = run.progress;
-    std::vector<Autopilot::KeyEvent> keys;
-    int status = 0;
-    RunStates states;
-    states.start(run.states, run.replay != nullptr && run.replay->rewinds);
-    std::string why;
-    // A replay's events, its state lines among them; false once it cannot go on.
-    const auto deliver = [&](long frame) {
-        bool ok = true;
-        cursor->deliver(frame, [&](const ReplayEvent& e) {
-            if (!ok) {
-                return;
-            }
-            if (e.kind != ReplayEvent::State) {
-                input.deliver(e);
-            } else if (!states.replay(e, input, why)) {
-                Fail(o.replayPath + ": the replay cannot go on: " + why);
-                ok = false;
-            }
-        });
-        return ok;
-    };
-
-    run.client.Initialize(&host, 0, 0);
-    if (run.afterInitialize) {
-        run.afterInitialize();
-    }
-    // The ring starts with the state the game starts from.
-    if (run.startState == nullptr) {
-        states.settled();
-    } else if (!states.loadOutside(*run.startState, input, why)) {
-        Fail("state file " + o.loadStatePath + ": " + why);
-        host.listener = nullptr;
+// [SECTION] The frame loop --------------------------------------------------------------------
+// As fast as the game goes, to the last frame, the end of an autopilot's game
+// or a signal; the run driver does the rest.
+int Drive(RunDriver& run, const StopSignals& stop, const GameOutputs& outputs, Outcome& outcome) {
+    const Options& o = run.options();
+    ProgressLine progress(stderr);
+    run.hooks.beforeLine = [&progress]() { progress.clear(); };
+    if (!run.startGame(outputs)) {
         std::string error;
-        run.setup.finishTrace(error);
+        run.finishTrace(error);
         return 2;
     }
-    for (long f = 1; f <= o.frames; ++f) {
-        const double dt = cursor ? cursor->seconds(f) : o.dt;
-        if (cursor && !deliver(f)) {
-            status = 3;
+    const RunWatch& watch = run.watch();
+    for (long f = 1; f <= o.frames && !run.over(); ++f) {
+        if (!run.step(o.dt) && run.status() != 0) {
             break;
         }
-        if (pilot) {
-            keys.clear();
-            pilot->Decide(dt, keys);
-            for (const Autopilot::KeyEvent& k : keys) {
-                input.key(k.message, k.key);
-            }
-        }
-        input.update(dt);
-        watch.update(dt);
-        if (pictures != nullptr) {
-            pictures->beforeRender();
-        }
-        const bool endedBefore = watch.endGameScore().has_value();
-        run.client.RenderFrame();
-        outcome.finished = outcome.finished || (!endedBefore && watch.endGameScore());
-        watch.endFrame(f);
-        if (pictures != nullptr) {
-            pictures->afterFrame(f, watch);
-        }
-        if (run.record != nullptr && f % kReplayCheckEvery == 0) {
-            run.record->check(f, hash.value());
-        }
-        status = SaveStatesAfter(o, run.states, f, progress) ? status : 1;
-        states.settled();
-        if (cursor) {
-            if (const ReplayCheck* c = cursor->checkAfter(f); c != nullptr && c->hash != hash.value()) {
-                progress.clear();
-                Fail(o.replayPath + ":" + std::to_string(c->line) + ": the replay went its own way: after frame " +
-                     std::to_string(f) + " the host calls differ from the recording's (check " + HashText(c->hash) +
-                     ", this run " + HashText(hash.value()) + ")");
-                status = 3;
-                break;
-            }
-        }
         progress.update(f, watch.gameSeconds(), watch.level(), watch.shownScore());
-        if (pilot && !o.framesGiven && watch.endGameScore()) {
+        if (o.autoplay && !o.framesGiven && run.ended()) {
             outcome.stoppedAtEnd = true;
             break;
         }
-        if (run.stop != nullptr && run.stop->caught() != 0) {
-            outcome.interrupted = run.stop->caught();
+        if (stop.caught() != 0) {
+            outcome.interrupted = stop.caught();
             break;
         }
-        if (run.setup.traceFailed()) {
+        if (run.setup().traceFailed()) {
             break; // the disk is full: told below
         }
     }
-    // Events that came after the last frame (keys let go as a game ended).
-    if (cursor && status == 0 && outcome.interrupted == 0 && input.frame() == o.frames && !deliver(o.frames + 1)) {
-        status = 3;
-    }
     progress.clear();
-    host.listener = nullptr;
+    int status = run.status();
+    outcome.recordWritten = run.finishRecording();
+    status = status == 0 ? run.status() : status;
     std::string error;
-    if (run.record != nullptr && !run.record->finish(input.frame(), error)) {
-        Fail(error);
-        outcome.recordWritten = false;
-        status = status == 0 ? 1 : status;
-    }
-    if (!run.setup.finishTrace(error)) {
-        Fail(error + (input.frame() < o.frames ? "; the run stopped after frame " + std::to_string(input.frame())
-                                               : std::string()));
+    if (!run.finishTrace(error)) {
+        const long done = run.gameFrame();
+        Fail(error + (done < o.frames ? "; the run stopped after frame " + std::to_string(done) : std::string()));
         outcome.traceWritten = false;
         status = status == 0 ? 1 : status;
     }
+    run.hooks = {};
     return status;
 }
 
-void Summarise(const Options& o, const Outcome& outcome, const RecordingHost& host) {
+void Summarise(RunDriver& run, const Outcome& outcome) {
+    const Options& o = run.options();
     RunReport report;
-    report.seed = Seed(o);
+    report.seed = o.seedGiven ? std::optional<std::uint32_t>(o.seed) : std::nullopt;
     report.autoplay = o.autoplay;
     report.stoppedAtEndGame = outcome.stoppedAtEnd;
     report.interrupted = outcome.interrupted != 0 ? SignalName(outcome.interrupted) : nullptr;
@@ -237,37 +102,46 @@ void Summarise(const Options& o, const Outcome& outcome, const RecordingHost& ho
     report.replay = o.replayPath;
     report.contactSheet = outcome.sheetWritten ? o.contactSheetPath : std::string();
     if (o.json) {
-        PrintSummaryJson(stdout, report, outcome.watch, host);
+        PrintSummaryJson(stdout, report, run.watch(), run.host());
     } else {
-        PrintSummary(InfoStream(o), report, outcome.watch, host);
+        PrintSummary(InfoStream(o), report, run.watch(), run.host());
     }
 }
 
 // A run with --scores enters its game in that table if it was finished; 1
 // when the table could not be written.
-int KeepRunScore(const Options& o, const Outcome& outcome) {
-    if (o.scoresPath.empty() || !outcome.watch.endGameScore()) {
+int KeepRunScore(RunDriver& run) {
+    const Options& o = run.options();
+    if (o.scoresPath.empty() || !run.score()) {
         return 0;
     }
-    const int score = *outcome.watch.endGameScore();
-    const KeptScore k = KeepScore(o.scoresPath, score, outcome.finished, Today());
+    const int score = *run.score();
+    const bool finished = run.finished();
+    const KeptScore k = KeepScore(o.scoresPath, score, finished, Today());
     for (const std::string& w : k.warnings) {
         Fail(w);
     }
     std::FILE* info = o.json ? stderr : stdout;
-    if (!outcome.finished) {
+    if (!finished) {
         std::fprintf(info, "best scores: %d from the exit button is not a finished game: not entered\n", score);
     } else if (k.place) {
         std::fprintf(info, "best scores: %d in place %zu (%s)\n", score, *k.place + 1, o.scoresPath.c_str());
     } else {
         std::fprintf(info, "best scores: %d is not among the ten best (%s)\n", score, o.scoresPath.c_str());
     }
-    return outcome.finished && !k.kept ? 1 : 0;
+    return finished && !k.kept ? 1 : 0;
+}
+
+// The summary and the score of a run that was played.
+int EndRun(RunDriver& run, const Outcome& outcome, int status) {
+    Summarise(run, outcome);
+    const int kept = KeepRunScore(run);
+    return status == 0 ? kept : status;
 }
 
 // [SECTION] Runs with and without pictures ----------------------------------------------------
-int DrawnRun(HeadlessRun& run) {
-    const Options& o = run.o;
+int DrawnRun(RunDriver& run, const StopSignals& stop) {
+    const Options& o = run.options();
     std::FILE* info = o.json ? stderr : InfoStream(o);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
@@ -280,16 +154,12 @@ int DrawnRun(HeadlessRun& run) {
     {
         NoteOnce notes;
         Renderer renderer(sdl);
-        TextDrawer text(run.setup.strings);
+        TextDrawer text(run.setup().strings);
         text.report = [&notes](const std::string& key, const std::string& why) { notes(key, why); };
         std::string error;
-        if (!text.open(run.setup.font, run.setup.boldFont, error)) {
+        if (!text.open(run.setup().font, run.setup().boldFont, error)) {
             notes("text", error);
         }
-        PlayerHost host(run.setup.media, notes, &renderer, &text, nullptr);
-        host.keepCalls = false;
-        host.listStandIns = o.verbose;
-        run.afterInitialize = [&host]() { host.reportStandIns(); };
         std::multimap<long, std::string> shots;
         for (const ScreenshotRequest& s : o.screenshots) {
             shots.emplace(s.frame, s.file);
@@ -298,9 +168,8 @@ int DrawnRun(HeadlessRun& run) {
         if (!o.contactSheetPath.empty()) {
             sheet.emplace(o.every);
         }
-        Pictures pictures;
-        pictures.beforeRender = [&]() { renderer.beginFrame(); };
-        pictures.afterFrame = [&](long frame, const RunWatch& watch) {
+        run.hooks.beforeRender = [&]() { renderer.beginFrame(); };
+        run.hooks.afterRender = [&](long frame) {
             text.endFrame();
             auto [from, to] = shots.equal_range(frame);
             const bool thumb = sheet && sheet->wants(frame);
@@ -308,8 +177,8 @@ int DrawnRun(HeadlessRun& run) {
                 return;
             }
             SDL_RenderFlush(sdl);
-            if (from != to) {
-                run.progress.clear(); // the line comes back on its next refresh
+            if (run.hooks.beforeLine && from != to) {
+                run.hooks.beforeLine(); // the progress line comes back on its next refresh
             }
             for (auto it = from; it != to; ++it) {
                 std::string why;
@@ -321,12 +190,11 @@ int DrawnRun(HeadlessRun& run) {
                 }
             }
             if (thumb) {
-                sheet->take(surface, frame, watch.level(), watch.shownScore());
+                sheet->take(surface, frame, run.watch().level(), run.watch().shownScore());
             }
         };
-        renderer.beginFrame();
         Outcome outcome;
-        const int driven = Drive(run, host, &pictures, outcome);
+        const int driven = Drive(run, stop, GameOutputs{&notes, &renderer, &text, nullptr}, outcome);
         status = driven != 0 ? driven : status;
         if (driven == 2) {
             sheet.reset(); // nothing was played
@@ -342,10 +210,9 @@ int DrawnRun(HeadlessRun& run) {
             }
         }
         if (driven != 2) {
-            Summarise(o, outcome, host);
-            const int kept = KeepRunScore(o, outcome);
-            status = status == 0 ? kept : status;
+            status = EndRun(run, outcome, status);
         }
+        run.close(); // the host draws with the renderer, which goes now
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
@@ -354,81 +221,24 @@ int DrawnRun(HeadlessRun& run) {
 } // namespace
 
 int RunHeadless(const Options& given) {
-    Options o = given;
-    std::string error;
-    Replay replay;
-    if (!o.replayPath.empty()) {
-        // The whole file is read and checked before anything is played.
-        if (!ReadReplay(o.replayPath, replay, error)) {
-            Fail(error);
-            return 2;
-        }
-        o.frames = replay.frames;
-        o.framesGiven = true;
-        o.seed = replay.seed;
-        o.seedGiven = true;
-        if (const ParseResult r = CheckFrames(o); r.outcome == ParseResult::Fail) {
-            Fail(r.error);
-            return 2;
-        }
+    RunDriver run;
+    if (const int code = run.open(given, RunDriver::Role{}); code != 0) {
+        return code;
     }
-    if (!o.recordPath.empty() && !o.seedGiven) {
-        // A recording needs its seed: one is drawn here and written down.
-        o.seed = std::random_device{}();
-        o.seedGiven = true;
-    }
-    PlayerSetup setup;
-    if (!setup.prepare(o, error)) {
-        Fail(error);
-        return 2;
-    }
-    ReplayWriter writer;
-    if (!o.recordPath.empty() && !writer.open(o.recordPath, o.seed, error)) {
-        Fail(error);
-        return 2;
-    }
-    StateBytes startState;
-    if (!o.loadStatePath.empty() && !ReadStateFile(o.loadStatePath, startState, error)) {
-        Fail(error);
-        return 2;
-    }
-    GameSession session;
-    if (!session.load(o.modulePath, Seed(o), error)) {
-        Fail(error);
-        return 2;
-    }
+    const Options& o = run.options();
     const StopSignals stop;
-    const GameStates states{session.saveState(), session.loadState()};
-    if (!states && (!o.loadStatePath.empty() || !o.saveStates.empty())) {
-        Fail("the module does not export " RAVELMOOR_SAVE_STATE_SYMBOL " and " RAVELMOOR_LOAD_STATE_SYMBOL);
-        return 2;
-    }
-    HeadlessRun run{o,
-                    setup,
-                    *session.client(),
-                    o.replayPath.empty() ? nullptr : &replay,
-                    writer.isOpen() ? &writer : nullptr,
-                    ProgressLine(stderr),
-                    &stop,
-                    {},
-                    states,
-                    o.loadStatePath.empty() ? nullptr : &startState};
     int status = 0;
     if (o.screenshots.empty() && o.contactSheetPath.empty() && !o.render) {
         // No pictures wanted: the recording host alone, nothing drawn.
-        RecordingHost host;
-        host.keepCalls = false;
         Outcome outcome;
-        status = Drive(run, host, nullptr, outcome);
+        status = Drive(run, stop, GameOutputs{}, outcome);
         if (status != 2) {
-            Summarise(o, outcome, host);
-            const int kept = KeepRunScore(o, outcome);
-            status = status == 0 ? kept : status;
+            status = EndRun(run, outcome, status);
         }
     } else {
-        status = DrawnRun(run);
+        status = DrawnRun(run, stop);
     }
-    session.unload();
+    run.close();
     // Stopped by a signal: the shell's way of saying so.
     return stop.caught() != 0 ? 128 + stop.caught() : status;
 }
@@ -450,7 +260,7 @@ int ExportArt(const Options& o) {
         return 2;
     }
     GameSession session;
-    if (!session.load(o.modulePath, Seed(o), error)) {
+    if (!session.load(o.modulePath, o.seedGiven ? std::optional<std::uint32_t>(o.seed) : std::nullopt, error)) {
         Fail(error);
         return 2;
     }

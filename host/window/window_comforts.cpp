@@ -111,7 +111,7 @@ void WindowPlay::padEvent(const SDL_Event& e) {
             } else {
                 held_.erase(a.key);
             }
-            input_.key(down ? kMessageKeyDown : kMessageKeyUp, static_cast<std::uint32_t>(a.key));
+            run_.input().key(down ? kMessageKeyDown : kMessageKeyUp, static_cast<std::uint32_t>(a.key));
         }
     }
 }

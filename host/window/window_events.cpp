@@ -68,7 +68,7 @@ void WindowPlay::keyDown(const SDL_KeyboardEvent& e) {
         }
     } else if (const int vk = keys_.translate(e.keysym.sym); vk >= 0 && playerPlays_) {
         held_.insert(vk);
-        input_.key(kMessageKeyDown, static_cast<std::uint32_t>(vk));
+        run_.input().key(kMessageKeyDown, static_cast<std::uint32_t>(vk));
     }
 }
 
@@ -79,7 +79,7 @@ void WindowPlay::keyUp(const SDL_KeyboardEvent& e) {
     if (!ended_ && !paused_ && playerPlays_) {
         if (const int vk = keys_.translate(e.keysym.sym); vk >= 0) {
             held_.erase(vk);
-            input_.key(kMessageKeyUp, static_cast<std::uint32_t>(vk));
+            run_.input().key(kMessageKeyUp, static_cast<std::uint32_t>(vk));
         }
     }
 }
@@ -90,7 +90,7 @@ void WindowPlay::mouseMotion(const SDL_MouseMotionEvent& e) {
     if (ended_) {
         ended_->hover(sx, sy);
     } else if (playerPlays_ && !paused_) {
-        input_.mouse(kMessageMouseMove, sx, sy);
+        run_.input().mouse(kMessageMouseMove, sx, sy);
     }
 }
 
@@ -109,8 +109,8 @@ void WindowPlay::mouseButton(const SDL_MouseButtonEvent& e) {
     } else if (!playerPlays_ || paused_) {
         return;
     } else if (e.button == SDL_BUTTON_LEFT) {
-        input_.mouse(down ? kMessageLeftPress : kMessageLeftRelease, sx, sy);
+        run_.input().mouse(down ? kMessageLeftPress : kMessageLeftRelease, sx, sy);
     } else if (e.button == SDL_BUTTON_RIGHT) {
-        input_.mouse(down ? kMessageRightPress : kMessageRightRelease, sx, sy);
+        run_.input().mouse(down ? kMessageRightPress : kMessageRightRelease, sx, sy);
     }
 }

@@ -1,20 +1,17 @@
-// The window loop: a run's options settled (a replay's seed and frames, a
-// recording's seed), everything the game needs loaded and opened, then game
-// after game in the window, and the final score.
+// The window loop: the kept settings under the command line, the run opened
+// (its options settled, the module loaded), the window, the text and the
+// sound, then game after game in the window, and the final score.
 #include "window/window_loop.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <optional>
-#include <random>
 
 #include "media/sound.h"
 #include "media/text_drawer.h"
 #include "media/text_file.h"
-#include "module/session.h"
 #include "play/player_host.h"
-#include "play/replay.h"
 #include "render/renderer.h"
 #include "settings.h"
 #include "setup.h"
@@ -23,30 +20,6 @@
 #include "window/window_screen.h"
 
 namespace {
-// A replay brings its own seed and length; a recording needs its seed
-// written down. False with the complaint made.
-bool SettleOptions(Options& o, Replay& replay) {
-    std::string error;
-    if (!o.replayPath.empty()) {
-        if (!ReadReplay(o.replayPath, replay, error)) {
-            WindowFail(error);
-            return false;
-        }
-        o.seed = replay.seed;
-        o.seedGiven = true;
-        o.frames = replay.frames;
-        if (const ParseResult r = CheckFrames(o); r.outcome == ParseResult::Fail) {
-            WindowFail(r.error);
-            return false;
-        }
-    }
-    if (!o.recordPath.empty() && !o.seedGiven) {
-        o.seed = std::random_device{}();
-        o.seedGiven = true;
-    }
-    return true;
-}
-
 // The settings with what the player changed in the window: the volume keys
 // and M, and the window's size if it was resized (not full screen).
 Settings Changed(Settings s, const WindowPlay& play, const WindowScreen& screen) {
@@ -93,29 +66,16 @@ int RunWindow(const Options& given, const KeyMap& keys) {
         WindowFail(w);
     }
     ApplySettings(kept.settings(), o);
-    Replay replay;
-    if (!SettleOptions(o, replay)) {
-        return 2;
+    RunDriver run;
+    const RunDriver::Role role{.playerInput = true, .waitForPlayer = false, .tellFiles = true};
+    if (const int code = run.open(o, role); code != 0) {
+        return code;
     }
+    const PlayerSetup& setup = run.setup();
     std::string error;
-    PlayerSetup setup;
-    if (!setup.prepare(o, error)) {
-        WindowFail(error);
-        return 2;
-    }
-    ReplayWriter writer;
-    if (!o.recordPath.empty() && !writer.open(o.recordPath, o.seed, error)) {
-        WindowFail(error);
-        return 2;
-    }
-    GameSession session;
-    if (!session.load(o.modulePath, o.seedGiven ? std::optional<std::uint32_t>(o.seed) : std::nullopt, error)) {
-        WindowFail(error);
-        return 2;
-    }
 
     WindowScreen screen;
-    if (!screen.open(o, error)) {
+    if (!screen.open(run.options(), error)) {
         WindowFail(error);
         return 1;
     }
@@ -137,7 +97,7 @@ int RunWindow(const Options& given, const KeyMap& keys) {
         }
         SDL_ShowCursor(SDL_DISABLE); // the game draws its own pointer
 
-        WindowPlay play(WindowParts{o, replay, setup, keys, writer, session, screen, notes, renderer, text, sound});
+        WindowPlay play(WindowParts{run, keys, screen, notes, renderer, text, sound});
         play.run();
         lastScore = play.lastScore();
         lastFinished = play.lastFinished();
@@ -147,7 +107,7 @@ int RunWindow(const Options& given, const KeyMap& keys) {
         }
     }
     std::string traceError;
-    if (!setup.finishTrace(traceError)) {
+    if (!run.finishTrace(traceError)) {
         WindowFail(traceError);
         status = status == 0 ? 1 : status;
     }

@@ -8,29 +8,22 @@
 
 #include <SDL.h>
 
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "options.h"
-#include "play/autopilot.h"
-#include "play/game_input.h"
-#include "play/replay.h"
-#include "play/run_states.h"
+#include "play/run_driver.h"
 #include "screens/screens.h"
 #include "window/controller.h"
 #include "window/volume.h"
 
-class GameSession;
 class KeyMap;
 class NoteOnce;
-class PlayerHost;
 class Renderer;
 class SoundPlayer;
 class TextDrawer;
-struct PlayerSetup;
 struct WindowScreen;
 
 // A one-line complaint on stderr, under the player's name.
@@ -38,12 +31,8 @@ void WindowFail(const std::string& message);
 
 // What a run in the window plays with, all set up before its first game.
 struct WindowParts {
-    const Options& options;
-    const Replay& replay; // the replay watched, if the run watches one
-    PlayerSetup& setup;
+    RunDriver& run; // opened: the options settled, the module loaded
     const KeyMap& keys;
-    ReplayWriter& writer; // open when the run is recorded
-    GameSession& session;
     WindowScreen& screen;
     NoteOnce& notes;
     Renderer& renderer;
@@ -62,7 +51,7 @@ public:
     // asked for are shown or the replay is over; then finishes the recording,
     // stops the sound and unloads the game.
     void run();
-    int status() const { return status_; }
+    int status() const { return run_.status() != 0 ? run_.status() : status_; }
     // The score the last ended game handed over, if a game ended.
     std::optional<int> lastScore() const { return lastScore_; }
     // Whether that game was finished rather than left by the exit button.
@@ -72,9 +61,8 @@ public:
     bool volumeChanged() const { return volumeChanged_; }
 
 private:
-    // Games: starting one, the recording of the first, playing again.
+    // Games: starting one, playing again.
     void startGame();
-    void finishRecording();
     bool startAgain();
     void releaseAll();
     // The window's events (window_events.cpp).
@@ -84,9 +72,8 @@ private:
     void mouseMotion(const SDL_MouseMotionEvent& e);
     void mouseButton(const SDL_MouseButtonEvent& e);
     // The frame step.
-    double feedFrame();
+    double clock();
     void stepGame(double elapsed);
-    void checkReplay(long gameFrame);
     void endGame(bool finished);
     std::optional<ScoreBoard> keepScore(int score, bool finished);
     void drawEndScreen();
@@ -100,44 +87,26 @@ private:
     void autoPause(const SDL_WindowEvent& e);
     void padEvent(const SDL_Event& e);
     bool drawOverlays();
-    // Savestates (window_states.cpp): the game's states at its start and
-    // after each frame, a replay's state lines, the quick slot, the rewind,
-    // and the notice that tells of them.
-    void startStates(bool first);
-    void afterGameFrame();
-    void deliverReplayed(const ReplayEvent& e);
+    // Savestates (window_states.cpp): the quick slot, the rewind, and the
+    // notice that tells of them.
     bool stateKey(SDL_Keycode key, bool down);
-    void quickSave();
-    void quickLoad();
-    void rewindStep();
     void showNotice(const std::string& key, const std::string& part = {});
     bool drawNotice(bool overOverlays);
 
-    const Options& o_;
-    const Replay& replay_;
-    PlayerSetup& setup_;
+    RunDriver& run_;
+    const Options& o_; // as the run settled them
     const KeyMap& keys_;
-    ReplayWriter& writer_;
-    GameSession& session_;
     WindowScreen& screen_;
     NoteOnce& notes_;
     Renderer& renderer_;
     TextDrawer& text_;
     SoundPlayer& sound_;
     // Only the player's own play takes keys and mouse from the window.
-    const bool replaying_;
     const bool playerPlays_;
 
-    std::unique_ptr<PlayerHost> host_;
-    std::optional<Autopilot> pilot_;
-    CallHash hash_;
-    std::optional<ReplayCursor> cursor_;
-    GameInput input_;
-    std::vector<Autopilot::KeyEvent> pilotKeys_;
     std::optional<EndScreen> ended_;
     std::set<int> held_; // game keys down, released if the window loses focus
     bool running_ = true, playAgain_ = false;
-    long frame_ = 0; // frames shown in the window, over all games
     Uint64 last_ = 0;
     const double ticks_;
     std::optional<int> lastScore_;
@@ -153,7 +122,6 @@ private:
     bool hint_ = false;            // the controls hint, until the first key press
     const std::string scoresPath_; // "" when the run keeps no scores
 
-    RunStates states_;
     bool rewinding_ = false; // Backspace is held
     std::string notice_;
     Uint64 noticeUntil_ = 0; // the notice shows until this tick

@@ -313,6 +313,27 @@ TEST_F(WindowTest, AReplayWatchedInTheWindowGivesTheRecordedTrace) {
     const std::string recorded = ReadText(dir + "/headless.jsonl");
     ASSERT_FALSE(recorded.empty());
     EXPECT_TRUE(recorded == ReadText(dir + "/window.jsonl")) << "the window's trace differs from the recorded one";
+
+    // A replay brings its length to the window as to a headless run: a
+    // screenshot beyond it is refused before anything is shown.
+    const std::string watch = "cd " + Quote(dir) + " && DISPLAY=" + display +
+                              " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 timeout 60 " + PlayerCommand() +
+                              " --mute --replay ";
+    EXPECT_EQ(RunCommand(watch + "run.replay --screenshot 241:late.png", &out), 2) << out;
+    EXPECT_NE(out.find("--screenshot 241 lies beyond the last frame (240 frames)"), std::string::npos) << out;
+    // Without the autopilot's first press the game goes its own way, and the
+    // window says so with both hashes, as a headless run does.
+    std::string edited = ReadText(dir + "/run.replay");
+    const std::string press = "key 1 256 39\n";
+    ASSERT_NE(edited.find(press), std::string::npos) << edited.substr(0, 300);
+    edited.erase(edited.find(press), press.size());
+    WriteText(dir + "/edited.replay", edited);
+    EXPECT_EQ(RunCommand(watch + "edited.replay", &out), 3) << out;
+    EXPECT_NE(
+        out.find("the replay went its own way: after frame 60 the host calls differ from the recording's (check "),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find(", this run "), std::string::npos) << out;
 }
 
 // Paused by the focus going elsewhere and by P, going on with P and with
