@@ -1,11 +1,14 @@
 // Actors: the animated sprite record shared by the hero, the opponent and the
 // extras, its named frame sequences, the per-frame animation step with hit
-// frames and the jump arc, and drawing relative to the hero (the camera).
+// frames and the jump arc, and drawing relative to the hero (the camera). What
+// a hit frame does and what a finished opponent brings are the opponents'
+// rules, reached through two hooks.
 //
 // The actor record itself stands on the ground (world/records.h).
 //
 // [SECTION] Sequences and placement
 // [SECTION] Update and drawing
+// [SECTION] Hooks into the opponents' rules
 #pragma once
 
 #include <cstdint>
@@ -36,6 +39,13 @@ bool SameName(const char* a, const char* b);
 // [SECTION] Update and drawing ---------------------------------------------------
 void UpdateActor(Actor& a);
 void DrawActor(Actor& a);
-bool InStrikeRange(const Actor& attacker);
-bool InThrowRange(const Actor& a);
-void LaunchProjectile(Actor& a);
+
+// [SECTION] Hooks into the opponents' rules -----------------------------------
+// UpdateActor calls these two at the moments the combat rules act on; the
+// opponents room defines them (src/opponents/strikes.cpp).
+//
+// An attack's hit frame is ending: the strike sound, then the throw or the blow.
+void ActorHitFrame(Actor& a);
+// A sequence without a follow-up has ended and the actor stopped on its last
+// frame: a defeated opponent is finished here.
+void ActorSequenceDone(Actor& a);

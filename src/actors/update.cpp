@@ -1,89 +1,16 @@
-// The per-frame animation step (frame ends, hit frames with their strike
-// sounds, throws and blows, the end rules, the jump arc), drawing relative to
-// the hero, the two range tests and the launch of a thrown weapon.
+// The per-frame animation step (frame ends, the hit frame handed to the
+// opponents' rules, the end rules, the jump arc) and drawing relative to the
+// hero.
 //
-// [SECTION] Strike sounds
 // [SECTION] Update
-// [SECTION] Ranges and throws
 // [SECTION] Drawing
 #include <cmath>
 
 #include "actors/actors.h"
-#include "opponents/opponents.h"
 #include "world/world.h"
 
-// [SECTION] Strike sounds -----------------------------------------------------------------
-namespace {
-const std::string kAttackSkeleton = "Media\\Attack_Skeleton.wav";
-const std::string kAttackNoseGoblin = "Media\\Attack_Nose_Goblin.wav";
-const std::string kAttackArcher = "Media\\Attack_Archer.wav";
-const std::string kAttackGobblerSword = "Media\\Attack_Gobbler_Sword.wav";
-const std::string kAttackGobblerSwing = "Media\\Attack_Gobbler_Swing.wav";
-const std::string kAttackSnake = "Media\\Attack_Snake.wav";
-const std::string kAttackGhoul = "Media\\Attack_Ghoul.wav";
-
-struct StrikeSound {
-    Kind kind;
-    const std::string* sound;
-};
-
-// Heard when an attack's hit frame ends.
-const StrikeSound kStrikeSounds[] = {
-    {Kind::Skeleton, &kAttackSkeleton},
-    {Kind::NoseGoblin, &kAttackNoseGoblin},
-    {Kind::NoseGoblinShaman, &kAttackNoseGoblin},
-    {Kind::FireElf, &kAttackArcher},
-    {Kind::GobblerPirate, &kAttackGobblerSword},
-    {Kind::Gobbler, &kAttackGobblerSwing},
-    {Kind::GobblerShieldLow, &kAttackGobblerSwing},
-    {Kind::GobblerShieldHigh, &kAttackGobblerSwing},
-    {Kind::Snake, &kAttackSnake},
-    {Kind::Ghoul, &kAttackGhoul},
-};
-
-void PlayStrikeSound(Kind kind) {
-    for (const StrikeSound& row : kStrikeSounds) {
-        if (row.kind == kind) {
-            HostPlaySound(*row.sound);
-            return;
-        }
-    }
-}
-
-// The fire elf, the skeleton and the nose goblin always throw at their hit
-// frame; the shaman only once its spell has cooled down.
-bool ThrowsAtHitFrame(const Actor& a) {
-    const Kind kind = KindOf(a);
-    return kind == Kind::FireElf || kind == Kind::Skeleton || kind == Kind::NoseGoblin ||
-           (kind == Kind::NoseGoblinShaman && a.spellCooldown <= 0.0);
-}
-
 // [SECTION] Update ---------------------------------------------------------------------------
-void LandBlow(Actor& a) {
-    GameWorld& w = World();
-    if (!InStrikeRange(a)) {
-        return;
-    }
-    if (&a == &w.hero) {
-        const std::int32_t mask = a.sequences[a.currentSequence].attackMask;
-        if (w.opponent.textureId != -1 && w.opponent.hitPoints > 0 && (mask & w.opponent.vulnerableMask) != 0) {
-            ResolveHit(mask, w.opponent, false);
-        }
-    } else if (w.hero.hitPoints > 0) {
-        // An opponent's melee blow always arrives at medium height.
-        ResolveHit(kHeightMedium, w.hero, false);
-    }
-}
-
-void RunHitFrame(Actor& a) {
-    PlayStrikeSound(KindOf(a));
-    if (ThrowsAtHitFrame(a)) {
-        LaunchProjectile(a);
-        return;
-    }
-    LandBlow(a);
-}
-
+namespace {
 // The position has run past the last frame. Returns false when the actor was
 // removed (no jump step follows).
 bool EndSequence(Actor& a, const AnimationSequence& ended, std::int32_t endedSlot) {
@@ -113,9 +40,7 @@ bool EndSequence(Actor& a, const AnimationSequence& ended, std::int32_t endedSlo
             a.frameTimer = 0.0;
             a.framePosition = 0;
         }
-        if (&a != &w.hero && a.hitPoints <= 0) {
-            FinishOpponent();
-        }
+        ActorSequenceDone(a);
     } else {
         PlaySequence(a, ended.nextSequence);
     }
@@ -133,7 +58,7 @@ bool AdvanceFrames(Actor& a, float s) {
     }
     const AnimationSequence& hitSeq = a.sequences[a.currentSequence];
     if (hitSeq.hasHitFrame != 0 && hitSeq.hitFrame == a.framePosition) {
-        RunHitFrame(a);
+        ActorHitFrame(a);
     }
     // The blow may have started another sequence on this actor (a blocked blow
     // stuns the hero); the frame end applies to what is current now.
@@ -179,40 +104,6 @@ void UpdateActor(Actor& a) {
         return;
     }
     StepJump(a, s);
-}
-
-// [SECTION] Ranges and throws ------------------------------------------------------------------
-bool InStrikeRange(const Actor& attacker) {
-    const GameWorld& w = World();
-    const Actor& opp = w.opponent;
-    if (opp.textureId == -1) {
-        return false;
-    }
-    if (&attacker == &w.hero && opp.isObstacle != 0) {
-        return w.hero.x + 80.0f < opp.x && opp.x < w.hero.x + 165.0f;
-    }
-    return opp.x - w.hero.x <= opp.reach;
-}
-
-bool InThrowRange(const Actor& a) {
-    const GameWorld& w = World();
-    if (&a == &w.hero) {
-        return true;
-    }
-    return a.x - w.hero.x <= 450.0f;
-}
-
-void LaunchProjectile(Actor& a) {
-    const Kind kind = KindOf(a);
-    a.projectileX = a.x;
-    a.projectileY = a.y - 35.0f;
-    if (kind == Kind::NoseGoblin || kind == Kind::NoseGoblinShaman) {
-        a.projectileY = Random() % 2 == 0 ? a.y - 35.0f : a.y - 55.0f;
-    }
-    if (kind == Kind::NoseGoblinShaman) {
-        a.spellCooldown = (Random() % 21 + 5) * 0.1;
-    }
-    a.projectileTime = 0.0;
 }
 
 // [SECTION] Drawing ------------------------------------------------------------------------------

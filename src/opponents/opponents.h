@@ -1,5 +1,7 @@
 // Opponents and combat: the roster and per-kind set-up, the behaviour step,
-// blow resolution, thrown weapons and the five fading remains slots.
+// what an attack's hit frame does (strike sounds, throws, blows) with the two
+// range tests, blow resolution, thrown weapons and the five fading remains
+// slots. The actor hooks this room defines are declared in actors.h.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,12 @@ void DefineBossSequences(Actor& a);
 // [SECTION] Behaviour
 void StepActor(Actor& a);
 
+// [SECTION] Strikes
+// Whether a melee blow reaches; measured between the opponent and the hero.
+bool InStrikeRange(const Actor& attacker);
+// Whether a thrower is near enough to attack: 450 px ahead of the hero.
+bool InThrowRange(const Actor& a);
+
 // [SECTION] Combat
 std::int32_t ResolveHit(std::int32_t height, Actor& target, bool crushing);
 void FinishOpponent();
@@ -29,6 +37,8 @@ void AddPoints(std::int32_t points);
 void PlayCritterSplatAt(float x, float y);
 
 // [SECTION] Thrown weapons and remains
+// Puts the thrower's weapon at its hand.
+void LaunchProjectile(Actor& a);
 void ClearRemains();
 void AddRemains(float x, float y, TextureId texture, std::int32_t frame, bool fastFade, bool rises);
 void FadeRemains();

@@ -1,10 +1,10 @@
-// The thrown weapons (arrow, spear, spinning bottle): their flight along the
-// ground, the strike on the hero and what it leaves; and the five remains
-// slots of fading sprites: bodies, rising hearts, spent arrows and spears,
-// and a struck bat that drifts on as it drops.
+// The thrown weapons (arrow, spear, spinning bottle): their launch from the
+// thrower's hand, their flight along the ground, the strike on the hero and
+// what it leaves; and the five remains slots of fading sprites: bodies, rising
+// hearts, spent arrows and spears, and a struck bat that drifts on as it drops.
 //
 // [SECTION] Weapons
-// [SECTION] Flight and strike
+// [SECTION] Launch, flight and strike
 // [SECTION] Remains
 #include <cmath>
 #include <cstdint>
@@ -57,7 +57,20 @@ std::int32_t BottleFrame(double flightTime) {
 }
 } // namespace
 
-// [SECTION] Flight and strike -------------------------------------------------------------------
+// [SECTION] Launch, flight and strike ----------------------------------------------------------
+void LaunchProjectile(Actor& a) {
+    const Kind kind = KindOf(a);
+    a.projectileX = a.x;
+    a.projectileY = a.y - 35.0f;
+    if (kind == Kind::NoseGoblin || kind == Kind::NoseGoblinShaman) {
+        a.projectileY = Random() % 2 == 0 ? a.y - 35.0f : a.y - 55.0f;
+    }
+    if (kind == Kind::NoseGoblinShaman) {
+        a.spellCooldown = (Random() % 21 + 5) * 0.1;
+    }
+    a.projectileTime = 0.0;
+}
+
 void FlyProjectile(Actor& a) {
     GameWorld& w = World();
     const Actor& hero = w.hero;
