@@ -100,9 +100,8 @@ bool IsInitialized() {
     return g_client.host != nullptr;
 }
 
-IMiniGameHost* Host() {
-    return g_client.host;
-}
+// Bound before any code runs: the client object is built at compile time.
+constinit IMiniGameHost* const& g_clientHost = g_client.host;
 
 std::int32_t GetScore() {
     return ScoreOfWord(g_client.scoreWord);

@@ -16,6 +16,8 @@ void ApplyModuleLoadDefaults();
 void InitializeGame(IMiniGameHost* host);
 // Keeps the host pointer in the client object (start-up's first step).
 void InitializeHostPointer(IMiniGameHost* host);
+// The client object as at module load: no host, the score word of 0.
+void ResetClientState();
 // Loads the 41 catalogue rows in order, each into its own handle.
 void LoadTextureCatalogue(IMiniGameHost* host);
 bool IsInitialized();

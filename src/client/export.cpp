@@ -2,8 +2,6 @@
 // else leaves the shared object.
 #include "client/client.h"
 
-IMiniGameClient* TheClient();
-
 extern "C" __attribute__((visibility("default"))) IMiniGameClient* GetMiniGameClient() {
     return TheClient();
 }

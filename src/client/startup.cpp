@@ -21,9 +21,6 @@ const char* const kJumpSounds[] = {"Media\\Jump_Tobrin_01.wav", "Media\\Jump_Tob
                                    "Media\\Jump_Tobrin_03.wav", "Media\\Jump_Tobrin_04.wav"};
 } // namespace
 
-void ResetClientState(); // client.cpp
-void ClearFixedSeed();   // random.cpp
-
 void ApplyModuleLoadDefaults() {
     GameWorld& w = g_gameWorld;
     w = GameWorld{};

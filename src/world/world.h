@@ -1,7 +1,8 @@
 // The ground every subsystem stands on: the one game record, the texture
 // catalogue and kinds, the score and the game mode, the shared random
 // generator, the sound alias table, and the small helpers through which the
-// game reaches the host. It includes nothing from the rooms above it.
+// game reaches the host. It includes nothing from the rooms above it: what it
+// needs from the client object is declared in world/links.h.
 //
 // [SECTION] Texture catalogue and kinds
 // [SECTION] Game record
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "ravelmoor/minigame.h"
+#include "world/links.h"
 #include "world/records.h"
 
 // [SECTION] Texture catalogue and kinds --------------------------------------------
@@ -175,14 +177,9 @@ inline TextureId Texture(TextureRow row) {
 }
 
 // [SECTION] Score and game mode ----------------------------------------------------------
-// The score lives scrambled in the client object; these are the only way to it.
-std::int32_t GetScore();
-void SetScore(std::int32_t value);
-// The raw scrambled word, for tests of the store and for snapshots of a game.
-std::uint32_t ScoreWord();
-void RestoreScoreWord(std::uint32_t word);
-// The score a scrambled word holds, without storing it.
-std::int32_t ScoreOfWord(std::uint32_t word);
+// The score itself is kept by the client object: GetScore and SetScore are in
+// world/links.h.
+//
 // The hero is out of hearts: the music stops, the game-over sound plays once.
 void EnterGameOver();
 
@@ -194,25 +191,61 @@ void SeedRandom(std::uint32_t seed);
 // Seeds from the wall clock, or from the seed the host fixed.
 void SeedRandomFromClock();
 void FixRandomSeed(std::uint32_t seed);
+// Forgets the seed the host fixed, as at module load.
+void ClearFixedSeed();
 
 // [SECTION] Sound aliases ----------------------------------------------------------------------
 void AddSoundAlias(const std::string& alias, const std::string& path);
 const std::string& PickSound(const std::string& alias);
 
 // [SECTION] Host access ------------------------------------------------------------------------
-// Every call into the host goes through these; with no host they do nothing.
-// The host pointer is kept by the client object, which hands it out here.
-IMiniGameHost* Host();
-void HostDrawSprite(TextureId texture, float x, float y, std::int32_t frame, std::uint32_t colour, float scaleX = 1.0f,
-                    float scaleY = 1.0f);
-void HostSetClip(int left, int top, int right, int bottom);
-void HostDrawText(const std::string& key, float x, float y, float width, float height, int format,
-                  std::uint32_t colour);
-void HostPlaySound(const std::string& path);
-void HostPlayMusic(const std::string& path);
-void HostStopSound(const std::string& path);
-void HostEndGame(int score);
-bool HostGetFrameSize(TextureId texture, float& width, float& height);
+// Every call into the host goes through these; with no host they do nothing,
+// and every sound and music call passes volume 1000. They are inline so that
+// a draw costs the host's own call and no more. The host pointer is kept by
+// the client object (world/links.h).
+constexpr float kHostVolume = 1000.0f;
+
+inline void HostDrawSprite(TextureId texture, float x, float y, std::int32_t frame, std::uint32_t colour,
+                           float scaleX = 1.0f, float scaleY = 1.0f) {
+    if (IMiniGameHost* host = Host()) {
+        host->DrawSprite(texture, x, y, frame, 0.0f, colour, scaleX, scaleY, 0.0f, 0.0f, 1.0f, 1.0f);
+    }
+}
+inline void HostSetClip(int left, int top, int right, int bottom) {
+    if (IMiniGameHost* host = Host()) {
+        host->SetClip(left, top, right, bottom);
+    }
+}
+inline void HostDrawText(const std::string& key, float x, float y, float width, float height, int format,
+                         std::uint32_t colour) {
+    if (IMiniGameHost* host = Host()) {
+        host->DrawText(key, x, y, width, height, format, colour);
+    }
+}
+inline void HostPlaySound(const std::string& path) {
+    if (IMiniGameHost* host = Host()) {
+        host->PlaySound(path, kHostVolume);
+    }
+}
+inline void HostPlayMusic(const std::string& path) {
+    if (IMiniGameHost* host = Host()) {
+        host->PlayMusic(path, kHostVolume);
+    }
+}
+inline void HostStopSound(const std::string& path) {
+    if (IMiniGameHost* host = Host()) {
+        host->StopSound(path);
+    }
+}
+inline void HostEndGame(int score) {
+    if (IMiniGameHost* host = Host()) {
+        host->EndGame(score);
+    }
+}
+inline bool HostGetFrameSize(TextureId texture, float& width, float& height) {
+    IMiniGameHost* host = Host();
+    return host != nullptr && host->GetFrameSize(texture, width, height);
+}
 
 // Opacity trunc(alpha x 255) in the top byte over white; the product is taken
 // in the precision of the field it comes from.
