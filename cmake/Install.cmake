@@ -4,6 +4,7 @@
 #   include/ravelmoor/minigame.h            the boundary header
 #   share/ravelmoor/                        strings.txt and the player's data
 #   <libdir>/cmake/Ravelmoor/, <libdir>/pkgconfig/ravelmoor.pc   for host developers
+#   share/doc/ravelmoor/                    the README, the host guide, the example host
 # The player finds the module and its data from its own place, so the tree
 # can be moved anywhere.
 include(GNUInstallDirs)
@@ -24,21 +25,30 @@ install(FILES data/strings.txt DESTINATION ${RAVELMOOR_INSTALL_DATADIR} COMPONEN
 
 # ---- For host developers: a CMake package and a pkg-config file -------------
 set(RAVELMOOR_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Ravelmoor")
+set(RAVELMOOR_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/ravelmoor")
 file(RELATIVE_PATH RAVELMOOR_CONFIG_TO_PREFIX "/prefix/${RAVELMOOR_CMAKEDIR}" "/prefix")
-file(RELATIVE_PATH RAVELMOOR_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
 string(REGEX REPLACE "/$" "" RAVELMOOR_CONFIG_TO_PREFIX "${RAVELMOOR_CONFIG_TO_PREFIX}")
-string(REGEX REPLACE "/$" "" RAVELMOOR_PC_TO_PREFIX "${RAVELMOOR_PC_TO_PREFIX}")
 configure_file(cmake/RavelmoorConfig.cmake.in ${CMAKE_BINARY_DIR}/package/RavelmoorConfig.cmake @ONLY)
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/RavelmoorConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
-configure_file(cmake/ravelmoor.pc.in ${CMAKE_BINARY_DIR}/package/ravelmoor.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/package/RavelmoorConfig.cmake ${CMAKE_BINARY_DIR}/package/RavelmoorConfigVersion.cmake
   DESTINATION ${RAVELMOOR_CMAKEDIR} COMPONENT runtime)
+# pkg-config prints paths as they are written, so the file names the prefix the
+# tree is installed to (/usr for the .deb), written at install time; a path
+# relative to the file itself would come out as .../pkgconfig/../../../include.
+set(RAVELMOOR_PC_PREFIX "@RAVELMOOR_PC_PREFIX@") # kept for the install step
+configure_file(cmake/ravelmoor.pc.in ${CMAKE_BINARY_DIR}/package/ravelmoor.pc.in @ONLY)
+install(CODE "set(RAVELMOOR_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(\"${CMAKE_BINARY_DIR}/package/ravelmoor.pc.in\" \"${CMAKE_BINARY_DIR}/package/ravelmoor.pc\" @ONLY)"
+  COMPONENT runtime)
 install(FILES ${CMAKE_BINARY_DIR}/package/ravelmoor.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT runtime)
 
 # ---- Documents of the package ---------------------------------------------------
-set(RAVELMOOR_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/ravelmoor")
-install(FILES data/debian/copyright DESTINATION ${RAVELMOOR_DOCDIR} COMPONENT runtime)
+# Beside the copyright and changelog: the README, the host developer's guide and
+# the example host, so that the installed SDK can be used on its own.
+install(FILES data/debian/copyright README.md docs/hosting.md DESTINATION ${RAVELMOOR_DOCDIR} COMPONENT runtime)
+install(FILES examples/minimal-host/CMakeLists.txt examples/minimal-host/minimal_host.cpp
+  DESTINATION ${RAVELMOOR_DOCDIR}/examples/minimal-host COMPONENT runtime)
 # Debian keeps the changelog (a native package's, since we are upstream) and the
 # man page compressed, with no name or time stamp inside.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)

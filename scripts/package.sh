@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the packages under out/packages/:
 #   ravelmoor_VERSION_ARCH.deb            the module, header, host-developer files and the player
-#   ravelmoor-VERSION-windows-x64.zip     the DLL, the header, the check host and a README,
+#   ravelmoor-VERSION-windows-x64.zip     the DLL, the header, strings.txt, the host guide, the
+#                                         check host with its source as the example, and a README,
 #                                         where the Windows build can be made (scripts/build-windows.sh)
 # The .deb is built by CPack from a release tree configured for the prefix /usr.
 set -euo pipefail
@@ -31,9 +32,10 @@ if [ -x scripts/build-windows.sh ]; then
     STAGE=$(mktemp -d)
     trap 'rm -rf "$STAGE"' EXIT
     DIR="$STAGE/ravelmoor-${VERSION}-windows-x64"
-    mkdir -p "$DIR/include/ravelmoor"
-    cp out/windows/ravelmoor.dll out/windows/ravelmoor-check.exe "$DIR/"
+    mkdir -p "$DIR/include/ravelmoor" "$DIR/example"
+    cp out/windows/ravelmoor.dll out/windows/ravelmoor-check.exe data/strings.txt docs/hosting.md "$DIR/"
     cp include/ravelmoor/minigame.h "$DIR/include/ravelmoor/"
+    cp tests/windows/check_host.cpp tests/windows/call_recorder.h tests/windows/win32.h "$DIR/example/"
     cp data/windows/README.txt "$DIR/README.txt"
     rm -f "$ZIP"
     (cd "$STAGE" && zip -q -r -X "$ZIP" "$(basename "$DIR")")

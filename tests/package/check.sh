@@ -8,7 +8,11 @@
 #     outside host; the tree moved to another folder still works;
 #  3. lintian on the .deb, which must report no errors;
 #  4. the Windows zip, where there is one, holds the DLL, the header, the
-#     check host and the README, and its check host plays under Wine.
+#     strings table, the guide, the check host and its source, and the README,
+#     and its check host names the four exports and plays under Wine.
+# Steps 1 and 2 also build the example host (examples/minimal-host) from the
+# installed documents, with find_package and with pkg-config, and run it
+# headless.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
@@ -42,6 +46,36 @@ MODULE=$(PKG_CONFIG_PATH="$PC" pkg-config --variable=module ravelmoor)
 c++ -std=c++17 -O1 $(PKG_CONFIG_PATH="$PC" pkg-config --cflags ravelmoor) -DRAVELMOOR_MODULE="\"$MODULE\"" \
   tests/package/outside_host/host.cpp -o "$TMP/oh-pc" $(PKG_CONFIG_PATH="$PC" pkg-config --libs ravelmoor)
 "$TMP/oh-pc"
+# pkg-config's paths are plain ones, with no ../ in them.
+CFLAGS_PC=$(PKG_CONFIG_PATH="$PC" pkg-config --cflags ravelmoor | sed "s/ *$//")
+[ "$CFLAGS_PC" = "-I$TMP/prefix/include" ] || fail "pkg-config --cflags gives $CFLAGS_PC"
+case "$MODULE" in */../* | */./*) fail "pkg-config names the module as $MODULE" ;; esac
+
+step "the example host from the installed documents, both ways, headless"
+DOC="$TMP/prefix/share/doc/ravelmoor"
+for f in README.md hosting.md copyright examples/minimal-host/CMakeLists.txt examples/minimal-host/minimal_host.cpp; do
+  [ -f "$DOC/$f" ] || fail "share/doc/ravelmoor lacks $f"
+done
+cp -r "$DOC/examples/minimal-host" "$TMP/example"
+cmake -S "$TMP/example" -B "$TMP/ex-cmake" -DCMAKE_PREFIX_PATH="$TMP/prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" \
+  > "$TMP/ex.log" 2>&1 || { cat "$TMP/ex.log" >&2; fail "the example host does not configure"; }
+cmake --build "$TMP/ex-cmake" > "$TMP/ex.log" 2>&1 || { cat "$TMP/ex.log" >&2; fail "the example host does not build"; }
+SDL_LIBS="sdl2 SDL2_image SDL2_ttf SDL2_mixer"
+# shellcheck disable=SC2046,SC2086
+c++ -std=c++17 -O1 -Wall -Wextra -Werror $(PKG_CONFIG_PATH="$PC" pkg-config --cflags ravelmoor $SDL_LIBS) \
+  -DRAVELMOOR_MODULE="\"$MODULE\"" -DRAVELMOOR_STRINGS="\"$(PKG_CONFIG_PATH="$PC" pkg-config --variable=strings ravelmoor)\"" \
+  "$TMP/example/minimal_host.cpp" -o "$TMP/ex-pc" $(PKG_CONFIG_PATH="$PC" pkg-config --libs ravelmoor $SDL_LIBS) ||
+  fail "the example host does not build with pkg-config"
+"$TMP/prefix/games/ravelmoor-play" --export-art "$TMP/media" --export-sounds "$TMP/media" > /dev/null
+for host in "$TMP/ex-cmake/minimal-host" "$TMP/ex-pc"; do
+  for media in "" "$TMP/media"; do
+    SDL_AUDIODRIVER=dummy "$host" --headless 300 ${media:+--media "$media"} > "$TMP/ex.txt" 2>&1 ||
+      { cat "$TMP/ex.txt" >&2; fail "the example host ($host${media:+ with media}) failed"; }
+    # 300 frames and the exit button: drawn, written and heard, and the score handed back.
+    grep -Eq "^frames: 301, sprites drawn: [1-9][0-9]{3,}, texts drawn: 903, sounds played: [1-9]" "$TMP/ex.txt" &&
+      grep -qx "score: 0" "$TMP/ex.txt" || { cat "$TMP/ex.txt" >&2; fail "the example host did not play"; }
+  done
+done
 
 step "the installed tree moved elsewhere"
 mv "$TMP/prefix" "$TMP/moved"
@@ -58,6 +92,19 @@ dpkg-deb -f "$DEB" Depends | grep -q libsdl2 || fail "the .deb does not depend o
   fail "the unpacked player does not run"
 grep -q "frames: 120" "$TMP/deb.txt" || fail "the unpacked player did not play 120 frames"
 "$TMP/oh-cmake/outside_host" "$(find "$TMP/deb" -name libravelmoor.so | head -n 1)"
+for f in README.md hosting.md copyright changelog.gz examples/minimal-host/CMakeLists.txt \
+  examples/minimal-host/minimal_host.cpp; do
+  [ -f "$TMP/deb/usr/share/doc/ravelmoor/$f" ] || fail "the .deb lacks share/doc/ravelmoor/$f"
+done
+step "the example host from the unpacked .deb alone"
+cmake -S "$TMP/deb/usr/share/doc/ravelmoor/examples/minimal-host" -B "$TMP/ex-deb" -DCMAKE_PREFIX_PATH="$TMP/deb/usr" \
+  > "$TMP/ex.log" 2>&1 || { cat "$TMP/ex.log" >&2; fail "the .deb's example host does not configure"; }
+cmake --build "$TMP/ex-deb" > "$TMP/ex.log" 2>&1 || { cat "$TMP/ex.log" >&2; fail "the .deb's example host does not build"; }
+SDL_AUDIODRIVER=dummy "$TMP/ex-deb/minimal-host" --headless 200 > "$TMP/ex.txt" 2>&1 && grep -qx "score: 0" "$TMP/ex.txt" ||
+  { cat "$TMP/ex.txt" >&2; fail "the .deb's example host did not play"; }
+DEB_PC="$(dirname "$(find "$TMP/deb" -name ravelmoor.pc | head -n 1)")"
+[ "$(PKG_CONFIG_PATH="$DEB_PC" pkg-config --define-variable=prefix="$TMP/deb/usr" --variable=module ravelmoor)" = \
+  "$(find "$TMP/deb" -name libravelmoor.so | head -n 1)" ] || fail "the .deb's pkg-config file does not move with --define-variable"
 
 step "lintian"
 lintian --tag-display-limit 0 "$DEB" > "$TMP/lintian.txt" 2>&1 || true
@@ -69,7 +116,8 @@ fi
 if [ -f "$ZIP" ]; then
   step "the Windows zip"
   LIST=$(unzip -Z1 "$ZIP")
-  for f in ravelmoor.dll ravelmoor-check.exe include/ravelmoor/minigame.h README.txt; do
+  for f in ravelmoor.dll ravelmoor-check.exe include/ravelmoor/minigame.h README.txt strings.txt hosting.md \
+    example/check_host.cpp example/call_recorder.h example/win32.h; do
     grep -q "/$f\$" <<< "$LIST" || fail "the zip lacks $f"
   done
   if [ -x /usr/lib/wine/wine64 ]; then
@@ -79,6 +127,8 @@ if [ -f "$ZIP" ]; then
       /usr/lib/wine/wine64 ravelmoor-check.exe --seconds 2) > "$TMP/check.txt" 2>&1 ||
       { cat "$TMP/check.txt" >&2; fail "the zip's check host failed"; }
     grep -q "ravelmoor-check: ok" "$TMP/check.txt" || { cat "$TMP/check.txt" >&2; fail "the check host did not say ok"; }
+    grep -q "(GetMiniGameClient, SetMiniGameSeed, SaveMiniGameState, LoadMiniGameState)" "$TMP/check.txt" ||
+      { cat "$TMP/check.txt" >&2; fail "the check host does not name the four exports"; }
   fi
 fi
 step "all good"

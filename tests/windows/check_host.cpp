@@ -79,7 +79,11 @@ int main() {
     if (getClient == nullptr) {
         Fail("the DLL does not export GetMiniGameClient");
     }
-    printf("ravelmoor-check: loaded %s (GetMiniGameClient%s)\n", path, setSeed ? ", SetMiniGameSeed" : "");
+    // The optional exports, named when the DLL has them.
+    const bool saves = GetProcAddress(module, RAVELMOOR_SAVE_STATE_SYMBOL) != nullptr;
+    const bool loads = GetProcAddress(module, RAVELMOOR_LOAD_STATE_SYMBOL) != nullptr;
+    printf("ravelmoor-check: loaded %s (GetMiniGameClient%s%s%s)\n", path, setSeed ? ", SetMiniGameSeed" : "",
+           saves ? ", SaveMiniGameState" : "", loads ? ", LoadMiniGameState" : "");
 
     g_host.records = g_records;
     g_host.capacity = kStartUpRecords;
