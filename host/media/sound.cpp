@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -24,7 +23,7 @@ int SoundPlayer::MixerVolume(float volume) {
 std::string SoundPlayer::Key(const std::string& path) {
     std::string k = path;
     for (char& c : k) {
-        c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = c == '\\' ? '/' : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
     }
     return k;
 }

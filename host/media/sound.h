@@ -53,6 +53,9 @@ public:
 
     // The mixer volume (0 to 128) for the game's volume (1000 = full).
     static int MixerVolume(float volume);
+    // The name a path plays under, which StopSound matches: \ read as / and
+    // the letters A to Z in lower case, as the browser's player does too.
+    static std::string Key(const std::string& path);
 
     // The media file a sound path names: the name itself, or else the same
     // name as WAV or MP3 (so an exported stand-in, "Game_Over.wav", stands
@@ -64,7 +67,6 @@ public:
     std::vector<std::string> standInNames() const;
 
 private:
-    static std::string Key(const std::string& path);
     Mix_Chunk* chunk(const std::string& path);
     Mix_Music* music(const std::string& path);
     std::string locate(const std::string& path);

@@ -1,9 +1,13 @@
 // Sound and music through Web Audio, for the WAV and MP3 files the page
 // ships; a sound that is not shipped, or cannot be decoded, stays silent.
 // Music loops and there is one music at a time, as in the native player;
-// sounds may overlap. StopSound stops whatever was started under its path.
-// Browsers keep audio suspended until the player first presses a key or
-// clicks: the page calls resume() from those events.
+// sounds may overlap. StopSound stops whatever was started under its path,
+// matched as the native player matches it (soundKey).
+// Browsers let audio start only after the player has pressed a key, clicked
+// or touched: the page calls resume() from those events, and the audio
+// context is made there, by the first of them that the browser counts as a
+// gesture (made earlier it would stay suspended, with a warning). Music the
+// game starts before then begins with it; sounds before then are not heard.
 //
 // The player's own volumes, music and sound each from 0 to 100 and a mute,
 // scale what the game asks for; a pause holds all audio where it is.
@@ -25,28 +29,61 @@ export function acceptVolume(value) {
   return { music: level(value.music), sound: level(value.sound), muted: value.muted };
 }
 
+// The name under which a sound or music plays, for StopSound: the path with
+// \ read as / and the letters A to Z in lower case, so that "Media\Jump.wav"
+// and "media/jump.wav" are the same sound, in both players.
+export const soundKey = (path) => String(path).replace(/\\/g, "/").replace(/[A-Z]/g, (c) => c.toLowerCase());
+
 export class SoundBoard {
-  constructor(media, { AudioContextClass = globalThis.AudioContext, fetchFn = globalThis.fetch } = {}) {
+  // gesture(): whether the browser counts the event being handled as the
+  // player's gesture (by default its user activation, where it has one).
+  constructor(
+    media,
+    {
+      AudioContextClass = globalThis.AudioContext,
+      fetchFn = globalThis.fetch,
+      gesture = () => globalThis.navigator?.userActivation?.isActive ?? true,
+    } = {},
+  ) {
     this.media = media;
     this.fetch = (url) => fetchFn(url);
-    this.context = AudioContextClass ? new AudioContextClass() : null;
+    this.AudioContextClass = AudioContextClass;
+    this.gesture = gesture;
+    this.context = null; // made by the first gesture
     this.buffers = new Map(); // url -> Promise<AudioBuffer | null>
     this.playing = new Map(); // game path -> Set of sources
     this.music = null; // { path, source }
+    this.pendingMusic = null; // { path, volume } started before there was a context
     this.volume = { ...DEFAULT_VOLUME };
     this.held = false; // paused: audio waits where it is
     this.buses = null;
-    if (this.context) {
-      this.buses = { music: this.context.createGain(), sound: this.context.createGain() };
-      this.buses.music.connect(this.context.destination);
-      this.buses.sound.connect(this.context.destination);
+  }
+
+  // After a key press, a click or a touch: audio may start, unless the game is paused.
+  resume() {
+    if (this.held) {
+      return;
+    }
+    if (!this.context) {
+      this.open();
+    } else if (this.context.state === "suspended") {
+      this.context.resume().catch(() => {});
     }
   }
 
-  // After a key press or a click: audio may start, unless the game is paused.
-  resume() {
-    if (!this.held && this.context && this.context.state === "suspended") {
-      this.context.resume().catch(() => {});
+  open() {
+    if (!this.AudioContextClass || !this.gesture()) {
+      return;
+    }
+    this.context = new this.AudioContextClass();
+    this.buses = { music: this.context.createGain(), sound: this.context.createGain() };
+    this.buses.music.connect(this.context.destination);
+    this.buses.sound.connect(this.context.destination);
+    this.setVolume(this.volume);
+    const pending = this.pendingMusic;
+    this.pendingMusic = null;
+    if (pending) {
+      this.playMusic(pending.path, pending.volume);
     }
   }
 
@@ -89,11 +126,12 @@ export class SoundBoard {
     if (url === null) {
       return null;
     }
-    const entry = { path, source: null, stopped: false };
-    let set = this.playing.get(path);
+    const key = soundKey(path);
+    const entry = { key, source: null, stopped: false };
+    let set = this.playing.get(key);
     if (!set) {
       set = new Set();
-      this.playing.set(path, set);
+      this.playing.set(key, set);
     }
     set.add(entry);
     this.buffer(url).then((buffer) => {
@@ -128,6 +166,7 @@ export class SoundBoard {
       if (this.music) {
         this.stopEntry(this.music);
       }
+      this.pendingMusic = this.context ? null : { path, volume };
       this.music = this.start(path, volume, true);
     } catch (error) {
       console.warn(`ravelmoor: music ${path}: ${error.message}`);
@@ -141,21 +180,26 @@ export class SoundBoard {
     } catch {
       // already ended
     }
-    this.playing.get(entry.path)?.delete(entry);
+    this.playing.get(entry.key)?.delete(entry);
   }
 
   stopSound(path) {
-    for (const entry of [...(this.playing.get(path) ?? [])]) {
+    const key = soundKey(path);
+    for (const entry of [...(this.playing.get(key) ?? [])]) {
       this.stopEntry(entry);
     }
-    if (this.music && this.music.path === path) {
+    if (this.music && this.music.key === key) {
       this.music = null;
+    }
+    if (this.pendingMusic && soundKey(this.pendingMusic.path) === key) {
+      this.pendingMusic = null;
     }
   }
 
   stopAll() {
-    for (const path of [...this.playing.keys()]) {
-      this.stopSound(path);
+    this.pendingMusic = null;
+    for (const key of [...this.playing.keys()]) {
+      this.stopSound(key);
     }
   }
 }

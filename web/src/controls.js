@@ -29,9 +29,19 @@ const ACTION_CODES = new Set(ACTIONS.filter((a) => a.gameKey !== undefined).map(
 export const gameKeyOf = (action) => BY_ID.get(action)?.gameKey;
 
 // Keys that always do what they do: Pause pauses, Escape closes a panel (and
-// leaves full screen), Tab moves between buttons, the function keys and the
-// system keys belong to the browser.
-const FIXED_KEYS = new Set(["Escape", "Tab", "Pause", "MetaLeft", "MetaRight", "ContextMenu", "OSLeft", "OSRight"]);
+// leaves full screen), Tab moves between buttons, Backspace rewinds, the
+// function keys and the system keys belong to the browser.
+const FIXED_KEYS = new Set([
+  "Escape",
+  "Tab",
+  "Pause",
+  "Backspace",
+  "MetaLeft",
+  "MetaRight",
+  "ContextMenu",
+  "OSLeft",
+  "OSRight",
+]);
 const isFixed = (name) => FIXED_KEYS.has(name) || /^F\d{1,2}$/.test(name);
 
 // Keys other than letters and digits that reach the game, as the native player sends them.

@@ -7,13 +7,14 @@ import { displayKey } from "./controls.js";
 const escapeHtml = (s) => s.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
 
 export class ControlsHint {
-  // isTouch(): whether the page shows its on-screen buttons; pads(): how
-  // many controllers are connected.
-  constructor({ doc, bindings, isTouch, pads }) {
+  // isTouch(): whether the page shows its on-screen buttons; buttonsAt():
+  // where they are; pads(): how many controllers are connected.
+  constructor({ doc, bindings, isTouch, buttonsAt, pads }) {
     this.element = doc.getElementById("hint");
     this.keys = doc.getElementById("hint-keys");
     this.bindings = bindings;
     this.isTouch = isTouch;
+    this.buttonsAt = buttonsAt;
     this.pads = pads;
   }
 
@@ -30,7 +31,7 @@ export class ControlsHint {
       `${key("pause")} pause`,
     ];
     if (this.isTouch()) {
-      items.push("or the buttons at the sides");
+      items.push(`or the buttons ${this.buttonsAt()}`);
     }
     if (this.pads() > 0) {
       items.push("controller: stick walks, A jumps, Y B X strike high, medium, low, Start pauses");

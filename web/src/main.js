@@ -27,12 +27,14 @@ import { EndScreen } from "./end-screen.js";
 import { Panels } from "./panels.js";
 import { ControlsHint } from "./hint.js";
 import { bindPageInput, connectedPads, isTouch } from "./page-input.js";
+import { RewindRing, installRewindKeys } from "./rewind.js";
 
 const $ = (id) => document.getElementById(id);
 const canvas = $("screen");
 const statusLine = $("status");
 const pausedLayer = $("paused");
 const pauseButton = $("pause-button");
+const noticeBar = $("notice");
 const params = new URLSearchParams(location.search);
 const fixedSeed = params.has("seed") ? Number(params.get("seed")) >>> 0 : null;
 const forceStandIns = params.has("standins");
@@ -57,6 +59,9 @@ const play = {
   host: null,
   starting: false,
   inMouse: false, // a mouse event is being handed to the game
+  still: false, // a frame of no time is being drawn, which is no part of the game
+  ring: new RewindRing(),
+  rewinding: false, // Backspace or the Rewind button is held
   last: 0, // the time of the last animation frame
   pollPads: () => {}, // reads the controllers
 };
@@ -90,7 +95,16 @@ const endScreen = new EndScreen({
   storage,
   strings: () => play.strings,
 });
-const hint = new ControlsHint({ doc: document, bindings, isTouch, pads: connectedPads });
+// Where the on-screen buttons are, as the style sheet places them.
+const landscape = window.matchMedia("(orientation: landscape)");
+const hint = new ControlsHint({
+  doc: document,
+  bindings,
+  isTouch,
+  pads: connectedPads,
+  buttonsAt: () => (landscape.matches ? "beside the picture" : "below the picture"),
+});
+landscape.addEventListener?.("change", () => hint.refresh());
 const panels = new Panels({
   doc: document,
   bindings,
@@ -178,6 +192,8 @@ async function startGameNow() {
     play.game.setSeed(fixedSeed);
   }
   play.game.initialize();
+  play.ring.clear();
+  play.rewinding = false;
   page.games++;
   page.frames = 0;
   page.endScore = null;
@@ -196,22 +212,53 @@ async function startGameNow() {
 
 // The first screen waits for the player, so that the controls hint can be
 // read: the game gets its first Update with the first key press, click or
-// touch. Until then it shows its first frame, drawn once and then undone
-// (the game is put back as it was before the frame, and nothing sounds), so
+// touch. Until then it shows its first frame, drawn as a still (below), so
 // that the waiting is no part of the game.
 function showFirstScreen() {
-  const { game, host } = play;
-  const before = game.saveState();
-  host.sound = null;
-  host.beginFrame();
-  game.update(0);
-  game.renderFrame();
-  host.sound = play.sound;
-  host.stats.sounds.length = 0;
-  host.setClip(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-  if (before === null || !game.loadState(before)) {
-    console.warn("ravelmoor: the first screen could not be undone; the game starts from its first frame");
+  const start = play.game.saveState();
+  if (start === null) {
+    console.warn("ravelmoor: the game keeps no state; its first screen is not drawn until it starts");
+    return;
   }
+  play.ring.push(start, 0);
+  drawStill(start);
+}
+
+// Shows the game in `state` by a frame of no time that is neither heard nor
+// counted, and puts the game back in `state`, so that it goes on from there
+// exactly. The first screen and every step of a rewind are drawn so.
+function drawStill(state) {
+  const { game, host } = play;
+  if (!game.loadState(state)) {
+    return;
+  }
+  play.still = true;
+  host.sound = null;
+  try {
+    host.beginFrame();
+    game.update(0);
+    game.renderFrame();
+  } finally {
+    play.still = false;
+    host.sound = play.sound;
+    host.stats.sounds.length = 0;
+    game.loadState(state);
+  }
+}
+
+// One step back while Backspace or the Rewind button is held; at the oldest
+// kept state the game stays there.
+function rewindStep() {
+  play.ring.stepBack();
+  const state = play.ring.top();
+  if (state !== null) {
+    drawStill(state);
+  }
+  say("Player_Rewinding");
+}
+
+function say(key, part) {
+  showNotice(noticeBar, resolveText(play.strings, part === undefined ? key : `${key}|${part}`));
 }
 
 // The first key press, click or touch of a game.
@@ -227,13 +274,21 @@ function begin() {
 // RenderFrame. A pause lets no time pass.
 function tick(now) {
   play.pollPads();
-  if (page.running && !page.paused && !page.waiting) {
+  if (page.running && !page.paused && !page.waiting && play.rewinding) {
+    rewindStep();
+  } else if (page.running && !page.paused && !page.waiting) {
     const elapsed = Math.max(0, now - play.last) / 1000;
     play.host.beginFrame();
     play.game.update(elapsed);
     page.lastElapsed = elapsed;
     play.game.renderFrame();
     page.frames++;
+    if (page.running) {
+      const state = play.game.saveState();
+      if (state !== null) {
+        play.ring.push(state, elapsed);
+      }
+    }
   }
   play.last = now;
   requestAnimationFrame(tick);
@@ -291,7 +346,17 @@ function bindInput() {
       begin();
       return play.game;
     },
-    say: (key, part) => showNotice(statusLine, resolveText(play.strings, part === undefined ? key : `${key}|${part}`)),
+    say,
+  });
+  installRewindKeys({
+    button: $("rewind-button"),
+    can: () => page.running && !page.paused && !page.waiting && !panels.open && panels.listening === null,
+    holding: (on) => {
+      play.rewinding = on;
+      if (on) {
+        play.sound?.resume();
+      }
+    },
   });
   play.pollPads = bindPageInput({
     page,
@@ -327,7 +392,7 @@ function bindInput() {
 // exit button hands over 0 from HandleMouse: it is not a finished game and
 // does not enter the best scores.
 function onEndGame(score) {
-  if (!page.running) {
+  if (!page.running || play.still) {
     return;
   }
   const byExit = play.inMouse;

@@ -277,7 +277,7 @@ test("F5 keeps the game in localStorage and F9 brings it back; a damaged one say
   const { page, errors } = await openPage("?seed=4&standins");
   const status = () =>
     page.evaluate(() => {
-      const line = document.getElementById("status");
+      const line = document.getElementById("notice");
       return { shown: !line.hidden, text: line.textContent };
     });
   await page.keyboard.press("F9");

@@ -79,7 +79,7 @@ test("what each key sends: the native player's codes by default, and after actio
 
 test("keys with a use of their own cannot be taken, and kept keys that cannot be used are left out", () => {
   const b = new KeyBindings();
-  for (const name of ["Escape", "Tab", "Pause", "F11", "F1", "MetaLeft"]) {
+  for (const name of ["Escape", "Tab", "Pause", "Backspace", "F11", "F1", "MetaLeft"]) {
     assert.match(b.bind("jump", name) ?? "", /keeps its own use/, name);
   }
   assert.notEqual(b.bind("fly", "W"), null);

@@ -135,6 +135,37 @@ test("a pause sends no frames, lets go of held keys, lets no time pass; P, Pause
   await closeClean(page, errors);
 });
 
+test("holding Backspace rewinds to the first screen at most, with a notice; letting go plays on", async () => {
+  const { page, errors } = await openPage("?seed=7&standins", async () => {}, { frames: 0, start: false });
+  const first = await shot(page, "rewind-first.png");
+  await page.keyboard.down("ArrowRight");
+  await waitFrames(page, 60);
+  await page.keyboard.up("ArrowRight");
+  const walked = await shot(page, "rewind-walked.png");
+  const view = [96, 130, 706, 400]; // below the notice bar, above the hint
+  const differ = (a, b) => countIn(a, view, (p, x, y) => !near(p, b.at(x, y), 0));
+  assert.ok(differ(walked, first) > 10000, "the hero walked");
+
+  // Held for longer than he walked: back to where the game began, and no further.
+  const keys = (await sent(page)).length;
+  await page.keyboard.down("Backspace");
+  await page.waitForFunction(() => document.getElementById("notice").textContent === "Rewinding");
+  const frames = (await state(page)).frames;
+  await page.waitForTimeout(1500);
+  assert.equal((await state(page)).frames, frames, "no frame of the game while rewinding");
+  assert.equal(await page.locator("#notice").textContent(), "Rewinding");
+  assert.equal(await page.locator("#notice").isVisible(), true);
+  const back = await shot(page, "rewind-back.png");
+  assert.equal(differ(back, first), 0, "the first screen again");
+  await page.keyboard.up("Backspace");
+  assert.equal((await sent(page)).length, keys, "Backspace is not the game's");
+
+  // Playing on from there walks the same way again.
+  await waitFrames(page, 5);
+  assert.ok((await state(page)).frames > frames);
+  await closeClean(page, errors);
+});
+
 test("keys changed in the Keys panel reach the game, their old keys send nothing, and they are kept", async () => {
   const { page, errors } = await openPage("?seed=7&standins");
   await page.click("#keys-button");
@@ -205,7 +236,7 @@ test("on a touch screen the on-screen buttons walk, jump and strike", async () =
   for (const action of ["left", "right", "jump", "high", "medium", "low"]) {
     assert.equal(await page.locator(`#touch button[data-action="${action}"]`).isVisible(), true, action);
   }
-  assert.match(await page.locator("#hint").textContent(), /buttons at the sides/);
+  assert.match(await page.locator("#hint").textContent(), /buttons beside the picture/);
   const centre = async (action) => {
     const b = await page.locator(`#touch button[data-action="${action}"]`).boundingBox();
     return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
@@ -252,6 +283,20 @@ test("on a touch screen the on-screen buttons walk, jump and strike", async () =
   const heard = await sounds(page);
   assert.ok(heard.some((s) => /jump/i.test(s)), `a jump sound: ${heard}`);
   assert.ok(heard.some((s) => /attack_tobrin/i.test(s)), `a strike sound: ${heard}`);
+
+  // Holding the Rewind button goes back through the game's last frames.
+  const rewindAt = await page.locator("#rewind-button").boundingBox();
+  await cdp.send("Input.dispatchTouchEvent", {
+    type: "touchStart",
+    touchPoints: [{ x: rewindAt.x + rewindAt.width / 2, y: rewindAt.y + rewindAt.height / 2, id: 1 }],
+  });
+  await page.waitForFunction(() => document.getElementById("notice").textContent === "Rewinding");
+  const held = (await state(page)).frames;
+  await page.waitForTimeout(600);
+  assert.equal((await state(page)).frames, held, "no frame of the game while the button is held");
+  assert.equal(await page.locator("#notice").textContent(), "Rewinding");
+  await lift();
+  await waitFrames(page, 3);
   await closeClean(page, errors);
 });
 
@@ -351,6 +396,8 @@ test("the Sound panel and M set the volumes, which are kept; full screen comes a
   await page.click("#sound-panel .close");
   await page.reload();
   await page.waitForFunction(() => window.ravelmoor?.running);
+  assert.equal(await page.evaluate(() => window.ravelmoor.sound.context), null, "no audio before a gesture");
+  await page.keyboard.press("Enter");
   assert.deepEqual(await gains(), [30, 70], "kept");
   assert.equal(await page.locator("#music-volume").inputValue(), "30");
 

@@ -77,6 +77,7 @@ const artifacts = keepShots
   ? process.env.RAVELMOOR_WEB_SHOTS
   : fs.mkdtempSync(path.join(os.tmpdir(), "ravelmoor-shots-"));
 fs.mkdirSync(artifacts, { recursive: true });
+export const shotsFolder = artifacts;
 
 test.before(async () => {
   assert.ok(fs.existsSync(path.join(SITE, "index.html")), `${SITE} has no page: run scripts/build-web.sh`);
@@ -116,7 +117,8 @@ export async function openPage(query, prepare = async () => {}, { frames = 20, s
   const page = await context.newPage();
   const errors = [];
   page.on("console", (m) => {
-    if (m.type() === "error") {
+    // The browser's warning about audio made before a gesture counts as an error too.
+    if (m.type() === "error" || /AudioContext/.test(m.text())) {
       errors.push(m.text());
     }
   });

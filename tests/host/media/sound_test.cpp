@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "json.h"
 #include "media/media.h"
 #include "media/sound.h"
 #include "play/player_host.h"
@@ -296,5 +297,19 @@ TEST_F(SoundTest, OneLineSaysHowManySoundsAreStandInsAndVerboseNamesThem) {
                                     [](const std::string& l) { return l.find("Click") != std::string::npos; }),
                       0);
         }
+    }
+}
+
+// The cases are shared with the browser player's tests, so that StopSound
+// stops the same sounds in both.
+TEST(Sound, StopSoundMatchesPathsAsTheSharedTableSays) {
+    Json all;
+    std::string error;
+    ASSERT_TRUE(ParseJson(ReadText(std::string(RAVELMOOR_HOST_TEST_DATA) + "/sound_path_cases.json"), all, error))
+        << error;
+    ASSERT_FALSE(all["cases"].items.empty());
+    for (const Json& c : all["cases"].items) {
+        EXPECT_EQ(SoundPlayer::Key(c["played"].text) == SoundPlayer::Key(c["stopped"].text), c["same"].boolean)
+            << c["name"].text;
     }
 }
