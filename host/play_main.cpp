@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "headless/headless.h"
+#include "media/text.h"
 #include "options.h"
 #include "outputs.h"
 #include "setup.h"
@@ -27,6 +28,13 @@ int main(int argc, char** argv) {
     // The keys file is the window's, but a bad one is refused in every kind of run.
     KeyMap keys;
     if (!LoadKeys(options, keys)) {
+        return 2;
+    }
+    // A strings file's bad lines are refused as a keys file's are, one line for each.
+    if (const std::vector<std::string> bad = StringsFileProblems(options.stringsPath); !bad.empty()) {
+        for (const std::string& line : bad) {
+            std::fprintf(stderr, "ravelmoor-play: %s\n", line.c_str());
+        }
         return 2;
     }
     // Every file the run will write is looked at before anything is played.

@@ -58,6 +58,20 @@ bool StringTable::load(const std::string& path, std::string* error) {
     return true;
 }
 
+std::vector<std::string> StringsFileProblems(const std::string& path) {
+    std::vector<std::string> problems;
+    std::string text, why;
+    if (path.empty() || !ReadTextFile(path, kMostTextFileBytes, text, why)) {
+        return problems;
+    }
+    std::vector<int> bad;
+    StringTable{}.parse(text, &bad);
+    for (const int number : bad) {
+        problems.push_back("strings file " + path + ": line " + std::to_string(number) + ": expected KEY = TEXT");
+    }
+    return problems;
+}
+
 const std::string* StringTable::find(const std::string& key) const {
     auto it = texts_.find(key);
     return it == texts_.end() ? nullptr : &it->second;

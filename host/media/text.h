@@ -28,6 +28,12 @@ private:
     std::map<std::string, std::string> texts_;
 };
 
+// What is wrong with the lines of the strings file at `path`, one
+// "strings file PATH: line N: expected KEY = TEXT" for each line that is
+// neither an entry, a comment nor blank; none for a file that cannot be read
+// (that is said where it is loaded) or for "".
+std::vector<std::string> StringsFileProblems(const std::string& path);
+
 // The words a text key stands for. %s (or %d) takes the next part, %1 to %9 a
 // part by number, %% is a percent sign; a placeholder with no part left is
 // empty and parts beyond the placeholders are dropped. A key not in the table

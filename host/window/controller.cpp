@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "media/text_file.h"
 #include "window/keymap.h"
 
 namespace {
@@ -34,9 +35,20 @@ Controllers::~Controllers() {
     }
 }
 
-bool Controllers::open(std::string& error) {
+bool Controllers::open(std::string& error, std::string* note) {
     // Nintendo pads too: the button in the south jumps, whatever its label.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    // SDL reads the mappings file named here as it starts its controllers; a
+    // folder, a pipe (which would hold the window until someone writes to
+    // it) or a device is named and passed over.
+    if (const char* file = std::getenv("SDL_GAMECONTROLLERCONFIG_FILE"); file != nullptr && file[0] != '\0') {
+        std::string why;
+        const bool usable = IsRegularFile(file, why);
+        if (!usable && note != nullptr) {
+            *note = std::string("SDL_GAMECONTROLLERCONFIG_FILE names ") + file + ": " + why + "; passed over";
+        }
+        SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG_FILE, usable ? file : "", SDL_HINT_OVERRIDE);
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("no game controllers: ") + SDL_GetError();
         return false;

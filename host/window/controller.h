@@ -33,8 +33,9 @@ public:
     Controllers& operator=(const Controllers&) = delete;
 
     // Starts SDL's game controllers; those already plugged in come as added
-    // events. False with a reason when there are none to be had.
-    bool open(std::string& error);
+    // events. False with a reason when there are none to be had; `note`
+    // gets a mappings file that was passed over.
+    bool open(std::string& error, std::string* note = nullptr);
     // A controller's event as its actions (a pad plugged in or out, a button,
     // the stick); false when the event is not a controller's.
     bool handle(const SDL_Event& e, std::vector<PadAction>& out);

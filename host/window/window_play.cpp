@@ -48,8 +48,12 @@ WindowPlay::~WindowPlay() {
 }
 
 void WindowPlay::run() {
-    if (std::string why; !pads_.open(why)) {
+    std::string passedOver;
+    if (std::string why; !pads_.open(why, &passedOver)) {
         notes_("controllers", why);
+    }
+    if (!passedOver.empty()) {
+        notes_("controllers", passedOver);
     }
     startGame();
     last_ = SDL_GetPerformanceCounter();

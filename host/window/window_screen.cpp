@@ -34,6 +34,17 @@ int FittingScale(int asked) {
 }
 } // namespace
 
+bool FitWindowSize(int& w, int& h, int usableW, int usableH) {
+    if (usableW <= 0 || usableH <= 0 || (w <= usableW && h <= usableH)) {
+        return false;
+    }
+    // The kept shape, at the largest size that fits both ways.
+    const double shrink = std::min(static_cast<double>(usableW) / w, static_cast<double>(usableH) / h);
+    w = std::min(usableW, std::max(kScreenWidth / 4, static_cast<int>(w * shrink)));
+    h = std::min(usableH, std::max(kScreenHeight / 4, static_cast<int>(h * shrink)));
+    return true;
+}
+
 WindowScreen::~WindowScreen() {
     if (endScreen != nullptr) {
         SDL_DestroyTexture(endScreen);
@@ -71,6 +82,14 @@ bool WindowScreen::open(const Options& o, std::string& error) {
     const bool sized = o.windowWidth > 0 && o.windowHeight > 0; // the size the settings kept
     openedWidth = sized ? o.windowWidth : kScreenWidth * scale;
     openedHeight = sized ? o.windowHeight : kScreenHeight * scale;
+    // A kept size from a larger desktop is brought down as a scale is.
+    if (SDL_Rect usable{}; sized && !o.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+                           FitWindowSize(openedWidth, openedHeight, usable.w, usable.h)) {
+        std::fprintf(stderr,
+                     "ravelmoor-play: the kept window size %d x %d does not fit the desktop (%d x %d): the window "
+                     "opens at %d x %d\n",
+                     o.windowWidth, o.windowHeight, usable.w, usable.h, openedWidth, openedHeight);
+    }
     window =
         SDL_CreateWindow("Ravelmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, openedWidth, openedHeight, flags);
     if (window == nullptr) {

@@ -10,6 +10,11 @@
 #include "options.h"
 #include "window/letterbox.h"
 
+// Brings a window of w × h down to fit a desktop whose usable area is
+// usableW × usableH, keeping its shape; false, w and h as they were, when it
+// fits already (or the desktop gives no size).
+bool FitWindowSize(int& w, int& h, int usableW, int usableH);
+
 struct WindowScreen {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -27,7 +32,8 @@ struct WindowScreen {
     // Starts SDL's video and opens the window; false with a one-line reason,
     // also when SDL's video driver shows nothing ("offscreen" or "dummy": a
     // DISPLAY with no server behind it). A --scale too large for the desktop
-    // is brought down to the largest that fits, with a line that says so.
+    // is brought down to the largest that fits, with a line that says so; so
+    // is a window size kept from a larger desktop.
     bool open(const Options& o, std::string& error);
     Letterbox letterbox() const;
     // The window's size, when it is not full screen and is not the size it

@@ -224,6 +224,21 @@ TEST(PlayerProgram, AKeysFileWithBadLinesNamesEveryOneOfThem) {
                             ": line 4: Escape is the player's own key (quit) and cannot be remapped");
 }
 
+TEST(PlayerProgram, AStringsFileWithLinesThatAreNoEntriesNamesEveryOneOfThemAndPlaysNothing) {
+    const std::string dir = FreshFolder("program-strings");
+    const std::string strings = dir + "/strings.txt", trace = dir + "/t.jsonl";
+    WriteText(strings, "GUI_00000123 = Herzen\nHerzen\n# a comment\n\n = no key\nGUI_00000124 = fine\n");
+    std::string out;
+    EXPECT_EQ(
+        RunCommand(PlayerCommand() + " --headless --frames 10 --strings " + Quote(strings) + " --trace " + Quote(trace),
+                   &out),
+        2)
+        << out;
+    EXPECT_EQ(out, "ravelmoor-play: strings file " + strings + ": line 2: expected KEY = TEXT\n" +
+                       "ravelmoor-play: strings file " + strings + ": line 5: expected KEY = TEXT\n");
+    EXPECT_FALSE(std::filesystem::exists(trace)) << "nothing is played";
+}
+
 TEST(PlayerProgram, APartialArtPackIsSummedUpInOneLineUnlessVerbose) {
     const std::string dir = FreshFolder("program-pack");
     RgbaImage hero(1024, 1024);

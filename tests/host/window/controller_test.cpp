@@ -8,7 +8,11 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "module/recording_host.h"
 #include "module/session.h"
@@ -234,4 +238,36 @@ TEST_F(ControllerTest, APadWalksTheHeroAndStrikesThroughTheOneInputIntoARecordin
         << out;
     ASSERT_GT(trace.size(), 10000u);
     EXPECT_TRUE(trace == ReadText(dir + "/replayed.jsonl")) << "the replayed trace differs from the pad's";
+}
+
+TEST(Controllers, AMappingsFileThatIsNotARegularFileIsNamedAndPassedOver) {
+    const std::string dir = FreshFolder("pads-mappings");
+    const std::string pipe = dir + "/pipe", plain = dir + "/mappings.txt";
+    ASSERT_EQ(RunCommand("mkfifo " + Quote(pipe)), 0);
+    WriteText(plain, "# no mappings beyond SDL's own\n");
+    // Someone waits to write to the pipe, so that a controller start that
+    // opened it would go on (and fail here) rather than wait for ever.
+    ASSERT_EQ(RunCommand("(timeout 60 sh -c ': >" + Quote(pipe) + "' >/dev/null 2>&1 &)"), 0);
+    const struct {
+        std::string path;
+        std::string note;
+    } cases[] = {
+        {pipe, "SDL_GAMECONTROLLERCONFIG_FILE names " + pipe + ": it is a pipe, not a regular file; passed over"},
+        {dir, "SDL_GAMECONTROLLERCONFIG_FILE names " + dir + ": it is a folder, not a regular file; passed over"},
+        {plain, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        setenv("SDL_GAMECONTROLLERCONFIG_FILE", c.path.c_str(), 1);
+        Controllers pads;
+        std::string error, note;
+        EXPECT_TRUE(pads.open(error, &note)) << error;
+        EXPECT_EQ(note, c.note);
+    }
+    unsetenv("SDL_GAMECONTROLLERCONFIG_FILE");
+    // The one waiting to write is let go.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    if (reader >= 0) {
+        ::close(reader);
+    }
 }

@@ -22,6 +22,7 @@
 #include "media/images.h"
 #include "play/savestates.h"
 #include "support.h"
+#include "window/window_screen.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -444,6 +445,40 @@ TEST_F(WindowTest, TheKeptSettingsAreReadAndTheCommandLineWins) {
     EXPECT_NE(geometry.find("800x600"), std::string::npos) << geometry;
     ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
     EXPECT_EQ(ReadText(settings), kept) << "nothing changed this time";
+
+    // A size kept on a larger desktop is brought down to this one's, its shape kept.
+    WriteText(settings, "window = 3000 x 2000\n");
+    const std::string large = StartPlayer();
+    ASSERT_FALSE(large.empty());
+    X("xdotool getwindowgeometry " + large, &geometry);
+    EXPECT_NE(geometry.find("1024x682"), std::string::npos) << geometry;
+    ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
+    EXPECT_NE(ReadText(dir + "/player.log")
+                  .find("the kept window size 3000 x 2000 does not fit the desktop (1024 x 768): the window opens at "
+                        "1024 x 682"),
+              std::string::npos)
+        << ReadText(dir + "/player.log");
+}
+
+TEST(WindowSize, AKeptSizeTooLargeForTheDesktopIsBroughtDownInItsShape) {
+    struct Case {
+        int w, h, usableW, usableH;
+        bool changed;
+        int fitW, fitH;
+    } const cases[] = {
+        {1000, 700, 1024, 768, false, 1000, 700},  // fits
+        {1024, 768, 1024, 768, false, 1024, 768},  // just fits
+        {3000, 2000, 1024, 768, true, 1024, 682},  // too wide
+        {800, 1600, 1920, 1040, true, 520, 1040},  // too tall
+        {4000, 3000, 0, 0, false, 4000, 3000},     // the desktop gives no size
+        {16384, 150, 1920, 1080, true, 1920, 150}, // never below the smallest window
+    };
+    for (const Case& c : cases) {
+        int w = c.w, h = c.h;
+        EXPECT_EQ(FitWindowSize(w, h, c.usableW, c.usableH), c.changed) << c.w << " x " << c.h;
+        EXPECT_EQ(w, c.fitW) << c.w << " x " << c.h;
+        EXPECT_EQ(h, c.fitH) << c.w << " x " << c.h;
+    }
 }
 
 TEST_F(WindowTest, FramesKeepToTheDisplaysRate) {
