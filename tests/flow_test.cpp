@@ -187,6 +187,49 @@ TEST_F(FlowTest, AFrameOnTheShipDrawsSceneryActorsForegroundAndTheScreenFrameInO
     EXPECT_EQ(Joined(Trace(host)), Joined(expected));
 }
 
+// A busy frame in the cave: a heart comes back, an arrow is in flight, the
+// splat and the spark play and a stalactite falls. Every call, in order.
+TEST_F(FlowTest, ABusyCaveFrameMakesItsCallsInTheWorldFramesOrder) {
+    w.level = 4;
+    SetPosition(w.hero, 1000.0f, 395.0f);
+    w.hero.hitPoints = 2;
+    w.heartRegainClock = 5.0;
+    FarOpponent(kTexFireElf);
+    SetPosition(w.opponent, 1400.0f, 395.0f);
+    w.opponent.projectileX = 1300.0f;
+    w.opponent.projectileY = 360.0f;
+    PlayCritterSplatAt(1100.0f, 340.0f);
+    SetUpHitSpark();
+    SetPosition(w.hitSpark, 1200.0f, 330.0f);
+    PlaySequence(w.hitSpark, 0);
+    SetUpStalactites();
+    w.stalactites[0].fallSpeed = 2.0f; // on its way down
+    SetPosition(w.stalactites[0], 1050.0f, 200.0f);
+    w.stalactites[0].fadeIn = 1.0;
+    ResetActor(w.stalactites[1], -1);
+    ResetActor(w.stalactites[2], -1);
+    w.FrameElapsed = 1.0 / 60.0;
+    RunFrame();
+
+    std::vector<std::string> expected = {"clip 96,70,706,527"};
+    Row(expected, "Background06", 76, -52, 256); // the cave's end is not marked yet
+    expected.push_back("KV_Fire_Elf 580,395");
+    expected.push_back("KV_Tobrin 180,395");
+    expected.push_back(std::string("sound ") + kHeartGain); // the heart before the weapon
+    expected.push_back("KV_Arrow 474.167,360");             // 1300 less a frame at 350 px/s
+    expected.push_back("KV_Critter_Die 280,340");
+    expected.push_back("KV_Hit 380,330");
+    expected.push_back("Stalactite 230,200.033"); // the stalactites before the foreground
+    Row(expected, "Foreground05", 400, -225, 256);
+    Row(expected, "Foreground04", 64, -225, 256);
+    expected.push_back("clip 0,0,800,600");
+    expected.push_back("KV_Background_Scroll_Ravelmoor 0,0");
+    expected.push_back("clip 96,70,706,527");
+    expected.push_back("clip 0,0,800,600");
+    EXPECT_EQ(Joined(Trace(host)), Joined(expected));
+    EXPECT_EQ(w.hero.hitPoints, 3);
+}
+
 TEST_F(FlowTest, ABloodbatPassesInFrontOfTheHeroAnyOtherOpponentBehindHim) {
     struct Case {
         TextureRow kind;

@@ -11,47 +11,17 @@
 // [SECTION] Client
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "client/client.h"
+#include "client/microsoft_string.h"
 #include "ravelmoor/minigame.h"
 
 // [SECTION] Microsoft's layout ----------------------------------------------------------------
 // Outside the anonymous namespace: the host's classes that implement these
 // live in another program, and the compiler must not think it sees them all.
+// The string is in client/microsoft_string.h, where the native tests reach it.
 namespace microsoft {
-// Microsoft's release std::string: a 16-byte union of an inline buffer and a
-// pointer, then size and capacity. The text is inline while the capacity is
-// below 16, and NUL-terminated either way. 32 bytes on x64, 24 on x86.
-struct String {
-    union {
-        char text[16];
-        const char* pointer;
-    } storage;
-    std::size_t size;
-    std::size_t capacity;
-};
-static_assert(sizeof(String) == 16 + 2 * sizeof(std::size_t));
-static_assert(offsetof(String, size) == 16);
-
-constexpr std::size_t kInlineCapacity = 15;
-
-// A view of `s` for the length of one host call.
-inline String View(const std::string& s) {
-    String m{};
-    m.size = s.size();
-    if (s.size() <= kInlineCapacity) {
-        std::memcpy(m.storage.text, s.data(), s.size());
-        m.storage.text[s.size()] = '\0';
-        m.capacity = kInlineCapacity;
-    } else {
-        m.storage.pointer = s.c_str();
-        m.capacity = s.size();
-    }
-    return m;
-}
-
 // The host's table, position for position as in the boundary header, with
 // Microsoft's strings.
 class IHost {
