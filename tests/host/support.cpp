@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 int RunCommand(const std::string& command, std::string* output) {
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -51,6 +53,31 @@ std::string FreshFolder(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
+}
+
+std::string FolderSnapshot(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const fs::file_status status = fs::symlink_status(entry.path());
+        std::string line = entry.path().filename().string() + " ";
+        if (fs::is_symlink(status)) {
+            line += "link to " + fs::read_symlink(entry.path()).string();
+        } else if (fs::is_regular_file(status)) {
+            line += "file: " + ReadText(entry.path().string());
+        } else if (fs::is_directory(status)) {
+            line += "folder";
+        } else {
+            line += fs::is_fifo(status) ? "pipe" : fs::is_character_file(status) ? "device" : "something else";
+        }
+        names.push_back(line);
+    }
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const std::string& n : names) {
+        all += n + "\n";
+    }
+    return all;
 }
 
 std::string ReadText(const std::string& path) {

@@ -20,6 +20,9 @@ std::string FreshFolder(const std::string& name);
 // A file's contents, or "" if it cannot be read.
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
+// The names in a folder, sorted, one a line, with what each is: "NAME file:
+// CONTENTS", "NAME link to TARGET", "NAME folder", "NAME pipe", "NAME device".
+std::string FolderSnapshot(const std::string& dir);
 // Quotes a string for the shell.
 std::string Quote(const std::string& s);
 

@@ -10,11 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
-#include <vector>
 
 #include "support.h"
 
@@ -138,30 +136,6 @@ TEST(HeadlessFailures, ARunStoppedByCtrlCEndsItsFrameAndItsRecordingReplaysToThe
 }
 
 namespace {
-// The names in a folder, with what each is and what a regular file holds.
-std::string Snapshot(const std::string& dir) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const fs::file_status status = fs::symlink_status(entry.path());
-        std::string line = entry.path().filename().string() + " ";
-        if (fs::is_symlink(status)) {
-            line += "link to " + fs::read_symlink(entry.path()).string();
-        } else if (fs::is_regular_file(status)) {
-            line += "file: " + ReadText(entry.path().string());
-        } else {
-            line += fs::is_directory(status) ? "folder" : fs::is_fifo(status) ? "pipe" : "device";
-        }
-        names.push_back(line);
-    }
-    std::sort(names.begin(), names.end());
-    std::string all;
-    for (const std::string& n : names) {
-        all += n + "\n";
-    }
-    return all;
-}
-
 // Each output option, with how its file is named in the refusal.
 struct OutputOption {
     const char* option; // the file follows it
@@ -195,7 +169,7 @@ TEST(HeadlessFailures, AFolderAPipeOrADeviceAsAnyOutputIsRefusedBeforePlayAndLef
         {"dangling", "it is a link that leads to nothing"},
         {"device", "it is a device"},
     };
-    const std::string before = Snapshot(dir);
+    const std::string before = FolderSnapshot(dir);
     for (const OutputOption& o : kOutputs) {
         for (const Target& t : targets) {
             if (std::string(t.name) == "device" && !device) {
@@ -211,7 +185,7 @@ TEST(HeadlessFailures, AFolderAPipeOrADeviceAsAnyOutputIsRefusedBeforePlayAndLef
             EXPECT_EQ(out, "ravelmoor-play: cannot write " + std::string(o.what) + " " + path + ": " + t.is + "\n");
         }
     }
-    EXPECT_EQ(Snapshot(dir), before);
+    EXPECT_EQ(FolderSnapshot(dir), before);
 }
 
 TEST(HeadlessFailures, APlantedTemporaryLinkIsPassedByAndALinkToAFileIsWrittenThrough) {
@@ -250,7 +224,7 @@ TEST(HeadlessFailures, APlantedTemporaryLinkIsPassedByAndALinkToAFileIsWrittenTh
         fs::remove(path);
         fs::remove(outside + ".lock");
         // Nothing else is left beside the output.
-        EXPECT_EQ(Snapshot(dir), "") << Snapshot(dir);
+        EXPECT_EQ(FolderSnapshot(dir), "") << FolderSnapshot(dir);
     }
 }
 

@@ -7,43 +7,13 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 
 #include "media/kept_file.h"
 #include "support.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-// The names in a folder, with what each is and what a regular file holds.
-std::string Snapshot(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const fs::path& p = entry.path();
-        std::string line = p.filename().string() + " ";
-        const fs::file_status status = fs::symlink_status(p);
-        if (fs::is_symlink(status)) {
-            line += "link to " + fs::read_symlink(p).string();
-        } else if (fs::is_regular_file(status)) {
-            line += "file: " + ReadText(p.string());
-        } else if (fs::is_directory(status)) {
-            line += "folder";
-        } else {
-            line += fs::is_fifo(status) ? "pipe" : fs::is_character_file(status) ? "device" : "something else";
-        }
-        names.push_back(line);
-    }
-    std::sort(names.begin(), names.end());
-    std::string all;
-    for (const std::string& n : names) {
-        all += n + "\n";
-    }
-    return all;
-}
-} // namespace
 
 TEST(KeptFiles, WhatIsNotARegularFileIsRefusedNamedAndLeftAsItWas) {
     const std::string dir = FreshFolder("kept-refused");
@@ -68,7 +38,7 @@ TEST(KeptFiles, WhatIsNotARegularFileIsRefusedNamedAndLeftAsItWas) {
         {"file/inside", dir + "/file is not a folder"},
         {"device", "it is a device"},
     };
-    const std::string before = Snapshot(dir);
+    const std::string before = FolderSnapshot(dir);
     for (const Case& c : cases) {
         if (c.name == "device" && !device) {
             continue;
@@ -86,7 +56,7 @@ TEST(KeptFiles, WhatIsNotARegularFileIsRefusedNamedAndLeftAsItWas) {
         }
         EXPECT_EQ(error, c.says);
     }
-    EXPECT_EQ(Snapshot(dir), before);
+    EXPECT_EQ(FolderSnapshot(dir), before);
     // The machine's own null device is only looked at, never written.
     EXPECT_EQ(OutputProblem("/dev/null"), "it is a device");
 }
@@ -113,7 +83,7 @@ TEST(KeptFiles, ALinkToAFileIsWrittenThroughAndKept) {
     std::fclose(f);
     EXPECT_EQ(ReadText(real), "streamed\n");
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(Snapshot(dir + "/elsewhere"), "real file: streamed\n\n") << "no temporary file is left";
+    EXPECT_EQ(FolderSnapshot(dir + "/elsewhere"), "real file: streamed\n\n") << "no temporary file is left";
 }
 
 TEST(KeptFiles, AWriteThatFailsLeavesTheOldFileAndNoTemporaryOne) {
@@ -131,7 +101,7 @@ TEST(KeptFiles, AWriteThatFailsLeavesTheOldFileAndNoTemporaryOne) {
         },
         error, "test file"));
     EXPECT_EQ(error, "cannot write test file " + path + ": the disk is full");
-    EXPECT_EQ(Snapshot(dir), "kept file: old\n\n");
+    EXPECT_EQ(FolderSnapshot(dir), "kept file: old\n\n");
     // A folder put where the file goes while it is written is not replaced.
     EXPECT_FALSE(WriteKeptFileWith(
         path,
@@ -142,7 +112,7 @@ TEST(KeptFiles, AWriteThatFailsLeavesTheOldFileAndNoTemporaryOne) {
         },
         error));
     EXPECT_EQ(error, "cannot write " + path + ": it is a folder");
-    EXPECT_EQ(Snapshot(dir), "kept folder\n");
+    EXPECT_EQ(FolderSnapshot(dir), "kept folder\n");
 }
 
 TEST(KeptFiles, MissingFoldersAreMadeForEveryKindOfWrite) {
