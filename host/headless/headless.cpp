@@ -244,21 +244,33 @@ int RunHeadless(const Options& given) {
 }
 
 // [SECTION] Stand-in sheets -------------------------------------------------------------------
-int ExportArt(const Options& o) {
-    // The files it does not use are still checked, as in every kind of run.
+namespace {
+// Before writing stand-ins: the files the export does not use are still
+// checked, as in every kind of run, and the folder is made. False when the
+// run cannot go on (exit code 2), with the reason said.
+bool PrepareExport(const Options& o, const std::string& dir) {
     PlayerSetup setup;
     Replay replay;
     std::string error;
     if (!setup.readInputs(o, error) || (!o.replayPath.empty() && !ReadReplay(o.replayPath, replay, error))) {
         Fail(error);
-        return 2;
+        return false;
     }
     std::error_code ec;
-    std::filesystem::create_directories(o.exportArtDir, ec);
-    if (!std::filesystem::is_directory(o.exportArtDir)) {
-        Fail("cannot make folder " + o.exportArtDir);
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir)) {
+        Fail("cannot make folder " + dir);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+int ExportArt(const Options& o) {
+    if (!PrepareExport(o, o.exportArtDir)) {
         return 2;
     }
+    std::string error;
     GameSession session;
     if (!session.load(o.modulePath, o.seedGiven ? std::optional<std::uint32_t>(o.seed) : std::nullopt, error)) {
         Fail(error);
@@ -289,19 +301,10 @@ int ExportArt(const Options& o) {
 
 // [SECTION] Stand-in sounds -------------------------------------------------------------------
 int ExportSounds(const Options& o) {
-    PlayerSetup setup;
-    Replay replay;
+    if (!PrepareExport(o, o.exportSoundsDir)) {
+        return 2;
+    }
     std::string error;
-    if (!setup.readInputs(o, error) || (!o.replayPath.empty() && !ReadReplay(o.replayPath, replay, error))) {
-        Fail(error);
-        return 2;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(o.exportSoundsDir, ec);
-    if (!std::filesystem::is_directory(o.exportSoundsDir)) {
-        Fail("cannot make folder " + o.exportSoundsDir);
-        return 2;
-    }
     if (!ExportStandInSounds(o.exportSoundsDir, error)) {
         Fail(error);
         return 1;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "standin/stand_in_names.h"
 #include "standin/stand_in_parts.h"
 
 namespace {
@@ -106,19 +107,6 @@ const StandIn kStandIns[] = {
     {"kv_background_scroll_ravelmoor", Kind::ScreenFrame, kNoFigure},
 };
 
-std::string Stem(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos) {
-        name.resize(dot);
-    }
-    for (char& c : name) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return name;
-}
-
 const StandIn* Find(const std::string& stem) {
     for (const StandIn& s : kStandIns) {
         if (stem == s.stem) {
@@ -139,7 +127,7 @@ int Side(double v) {
 void StandInSize(const std::string& path, const GridRequest& request, int& width, int& height) {
     const int columns = std::max(1, request.columns), rows = std::max(1, request.rows);
     if (request.wholeImage()) {
-        const std::string stem = Stem(path);
+        const std::string stem = StandInStem(path);
         const int side = stem == "mouse_pointer" ? 32 : 64;
         width = Side(static_cast<double>(side) * columns);
         height = Side(static_cast<double>(side) * rows);
@@ -164,7 +152,7 @@ RgbaImage PaintStandIn(const std::string& path, const GridRequest& request) {
     StandInSize(path, request, width, height);
     RgbaImage image(width, height);
     const FrameGrid grid = MakeFrameGrid(request, width, height);
-    const std::string stem = Stem(path);
+    const std::string stem = StandInStem(path);
     const StandIn* known = Find(stem);
     const Kind kind = known != nullptr ? known->kind : Kind::Unknown;
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "standin/stand_in_names.h"
 #include "standin/stand_in_voices.h"
 
 namespace {
@@ -94,20 +95,6 @@ constexpr Recipe kRecipes[] = {
     {"Spawn_Malvek.wav", Shape::Rumble, 2.0f, 41, 62, 0.0f, -3},
 };
 
-// The name without folder and extension, in lower case.
-std::string Stem(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos) {
-        name.resize(dot);
-    }
-    for (char& c : name) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return name;
-}
-
 // The extension of a path, in lower case, with its dot ("" for none).
 std::string Extension(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
@@ -127,9 +114,9 @@ const Recipe* FindRecipe(const std::string& path) {
     if (e != ".wav" && e != ".mp3") {
         return nullptr;
     }
-    const std::string stem = Stem(path);
+    const std::string stem = StandInStem(path);
     for (const Recipe& r : kRecipes) {
-        if (Stem(r.asked) == stem) {
+        if (StandInStem(r.asked) == stem) {
             return &r;
         }
     }

@@ -52,6 +52,16 @@ function haveConvert() {
   return spawnSync("sh", ["-c", "command -v convert"]).status === 0;
 }
 
+// A fresh pack folder, stand-in folder and output path, gone after the test.
+function workFolders(t) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "ravelmoor-web-media-"));
+  t.after(() => fs.rmSync(work, { recursive: true, force: true }));
+  const folders = { pack: path.join(work, "pack"), standIns: path.join(work, "standins"), out: path.join(work, "out") };
+  fs.mkdirSync(folders.pack);
+  fs.mkdirSync(folders.standIns);
+  return folders;
+}
+
 const RED = [200, 0, 0];
 const GREEN = [0, 200, 0];
 const BLUE = [0, 0, 200];
@@ -59,13 +69,7 @@ const GREY = [90, 90, 90];
 
 test("pack files win over stand-ins, a DDS over its PNG, the first of two spellings as natively", (t) => {
   assert.ok(haveConvert(), "ImageMagick's convert is not installed (Debian package imagemagick)");
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), "ravelmoor-web-media-"));
-  t.after(() => fs.rmSync(work, { recursive: true, force: true }));
-  const pack = path.join(work, "pack");
-  const standIns = path.join(work, "standins");
-  const out = path.join(work, "out");
-  fs.mkdirSync(pack);
-  fs.mkdirSync(standIns);
+  const { pack, standIns, out } = workFolders(t);
   const put = (dir, name, bytes) => fs.writeFileSync(path.join(dir, name), bytes);
 
   // The pack: the spelling the README suggests, a DDS beside a PNG of one
@@ -144,13 +148,7 @@ test("with no pack, every stand-in is shipped in lower case; a missing pack fold
 });
 
 test("stand-in sounds are shipped for the sounds a pack lacks, under either of a sound's extensions", (t) => {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), "ravelmoor-web-media-"));
-  t.after(() => fs.rmSync(work, { recursive: true, force: true }));
-  const pack = path.join(work, "pack");
-  const standIns = path.join(work, "standins");
-  const out = path.join(work, "out");
-  fs.mkdirSync(pack);
-  fs.mkdirSync(standIns);
+  const { pack, standIns, out } = workFolders(t);
   // The pack has the game-over jingle as the MP3 the game names and a click;
   // the stand-ins are WAV, as the generator writes them.
   fs.writeFileSync(path.join(pack, "Game_Over.mp3"), "the pack's jingle");
