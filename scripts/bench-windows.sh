@@ -22,7 +22,7 @@ for arch in x64 x86; do
         echo "$arch: $loader is not installed; scripts/install-deps.sh windows installs it"
         continue
     fi
-    scripts/build-windows.sh "${flags[@]}" --tests "$dir/$arch" > /dev/null
+    scripts/build-windows.sh "${flags[@]}" --tests --build-dir "$dir/build-$arch" "$dir/$arch" > /dev/null
     echo "$arch:"
     (cd "$dir/$arch" && WINEPREFIX="$dir/wineprefix-$arch" WINEARCH="$winearch" WINEDEBUG=-all \
         WINEDLLOVERRIDES="mscoree,mshtml=" "$loader" ravelmoor-wine-tests.exe ravelmoor.dll speed)

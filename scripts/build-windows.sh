@@ -1,103 +1,56 @@
 #!/usr/bin/env bash
-# Builds Ravelmoor for Windows hosts built with the Microsoft compiler: the
-# game sources and the Windows boundary (src/client/windows_boundary.cpp) as
-# ravelmoor.dll with MinGW-w64, linked statically so that it needs only system
-# DLLs, and ravelmoor-check.exe, a console host built with clang for the
-# Microsoft C++ ABI that plays a few seconds and prints a summary.
+# Builds Ravelmoor for Windows hosts built with the Microsoft compiler, with
+# CMake's windows-x64 or windows-x86 preset: the game sources and the Windows
+# boundary (src/client/windows_boundary.cpp) as ravelmoor.dll with MinGW-w64,
+# linked statically so that it needs only system DLLs, and
+# ravelmoor-check.exe, a console host built with clang for the Microsoft C++
+# ABI that plays a few seconds and prints a summary.
 #
-#   scripts/build-windows.sh [--x86] [--tests] [OUT_DIR]
+#   scripts/build-windows.sh [--x86] [--tests] [--build-dir DIR] [OUT_DIR]
 #
-#   --x86     the 32-bit build (i686, __thiscall members, 24-byte strings)
-#             instead of x64; default OUT_DIR out/windows/x86 (x64: out/windows)
-#   --tests   also build ravelmoor-wine-tests.exe, the host the test suite runs
-#             under Wine
+#   --x86         the 32-bit build (i686, __thiscall members, 24-byte strings)
+#                 instead of x64; default OUT_DIR out/windows/x86 (x64: out/windows)
+#   --tests       also build ravelmoor-wine-tests.exe, the host the test suite runs
+#                 under Wine
+#   --build-dir   the CMake build tree (default build/windows-x64 or build/windows-x86)
 #
-# Environment:
-#   MINGW_CXX   the cross compiler (default x86_64-w64-mingw32-g++, or
-#               i686-w64-mingw32-g++ with --x86)
-#   CLANG       the compiler of the hosts (default clang-14)
-#   LLD_LINK    their linker (default lld-link-14, else lld-link)
+# Without --tests, the same as `cmake --workflow --preset windows-x64` (or
+# windows-x86) and `cmake --install` of its build tree.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-TESTS=0
-X86=0
+TESTS=OFF
+ARCH=x64
 OUT=""
-for arg in "$@"; do
-    case "$arg" in
-        --tests) TESTS=1 ;;
-        --x86) X86=1 ;;
+BUILD=""
+while [ "$#" -gt 0 ]; do
+    case "$1" in
+        --tests) TESTS=ON ;;
+        --x86) ARCH=x86 ;;
+        --build-dir)
+            [ "$#" -ge 2 ] || { echo "build-windows: --build-dir needs a folder" >&2; exit 2; }
+            BUILD="$2"
+            shift
+            ;;
         -*)
-            echo "build-windows: unknown option $arg" >&2
+            echo "build-windows: unknown option $1" >&2
             exit 2
             ;;
-        *) OUT="$arg" ;;
+        *) OUT="$1" ;;
     esac
+    shift
 done
-if [ "$X86" -eq 1 ]; then
-    TRIPLE=i686-w64-mingw32
-    PACKAGE=g++-mingw-w64-i686
+if [ "$ARCH" = x86 ]; then
     OUT="${OUT:-$ROOT/out/windows/x86}"
-    # SSE2 arithmetic, not the x87's wider registers: the same game, bit for
-    # bit, as on x64 and Linux.
-    DLL_TARGET=(-msse2 -mfpmath=sse)
-    # MinGW's import libraries carry no SEH tables, and there is no __chkstk.
-    HOST_TARGET=(--target=i686-pc-windows-msvc -mno-stack-arg-probe)
-    HOST_LINK=(/safeseh:no)
 else
-    TRIPLE=x86_64-w64-mingw32
-    PACKAGE=g++-mingw-w64-x86-64
     OUT="${OUT:-$ROOT/out/windows}"
-    DLL_TARGET=()
-    HOST_TARGET=(--target=x86_64-pc-windows-msvc)
-    HOST_LINK=()
 fi
-MINGW_CXX="${MINGW_CXX:-$TRIPLE-g++}"
-CLANG="${CLANG:-clang-14}"
-LLD_LINK="${LLD_LINK:-$(command -v lld-link-14 || command -v lld-link || echo lld-link-14)}"
-MINGW_LIB="/usr/$TRIPLE/lib"
+BUILD="${BUILD:-$ROOT/build/windows-$ARCH}"
 
-fail() {
-    echo "build-windows: $*" >&2
-    exit 1
-}
-
-# ---- The toolchain must be there: say what is missing ----------------------------
-command -v "$MINGW_CXX" > /dev/null || fail "$MINGW_CXX not found (Debian package $PACKAGE)"
-command -v "$CLANG" > /dev/null || fail "$CLANG not found (Debian package clang-14)"
-command -v "$LLD_LINK" > /dev/null || fail "lld-link not found (Debian package lld-14)"
-[ -f "$MINGW_LIB/libkernel32.a" ] && [ -f "$MINGW_LIB/libmsvcrt.a" ] ||
-    fail "no MinGW import libraries under $MINGW_LIB (Debian package $PACKAGE)"
-
-OBJ="$(mktemp -d)"
-trap 'rm -rf "$OBJ"' EXIT
-
-# ---- The DLL: every game source, the export and the Windows boundary ---------------
-# Link-time optimisation lets the host calls skip the boundary's extra hop.
-CXXFLAGS=("${DLL_TARGET[@]}" -std=c++20 -O2 -flto -DNDEBUG -Wall -Wextra -Wpedantic -Werror -I "$ROOT/include" -I "$ROOT/src")
-mapfile -t SOURCES < <(cd "$ROOT" && find src -name '*.cpp' | sort)
-[ ${#SOURCES[@]} -gt 0 ] || fail "no game sources under src/"
-
-# One compiler per core; any failure fails the build.
-. "$ROOT/scripts/compile-each.sh"
-compile_each "$MINGW_CXX" "$OBJ" "${CXXFLAGS[@]}" -- "${SOURCES[@]}" || fail "compiling with $MINGW_CXX failed"
-
-mkdir -p "$OUT"
-"$MINGW_CXX" "${DLL_TARGET[@]}" -O2 -flto -shared -static -static-libgcc -static-libstdc++ -s -Wl,--no-undefined \
-    -o "$OUT/ravelmoor.dll" "$OBJ"/*.o "$ROOT/src/client/exports.def" || fail "linking ravelmoor.dll failed"
-
-# ---- The hosts: the Microsoft C++ ABI, no C run-time start-up -------------------------
-HOSTFLAGS=("${HOST_TARGET[@]}" -std=c++20 -O2 -fno-exceptions -fno-rtti -Wall -Wextra -Wpedantic
-    -Werror -isystem "$ROOT/tests/windows/msvc_std" -I "$ROOT/include" -I "$ROOT/tests/windows")
-host() {
-    local name="$1" source="$2"
-    "$CLANG" "${HOSTFLAGS[@]}" -c "$ROOT/$source" -o "$OBJ/$name.obj" || fail "compiling $source failed"
-    "$LLD_LINK" -nologo "/out:$OUT/$name.exe" /entry:main /subsystem:console "${HOST_LINK[@]}" "$OBJ/$name.obj" \
-        "$MINGW_LIB/libkernel32.a" "$MINGW_LIB/libmsvcrt.a" || fail "linking $name.exe failed"
-}
-host ravelmoor-check tests/windows/check_host.cpp
-if [ "$TESTS" -eq 1 ]; then
-    host ravelmoor-wine-tests tests/windows/wine_tests.cpp
-fi
-
+"$ROOT/scripts/install-deps.sh" windows
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+cd "$ROOT"
+cmake --preset "windows-$ARCH" -B "$BUILD" -DRAVELMOOR_WINE_TEST_HOST="$TESTS" > /dev/null
+cmake --build "$BUILD"
+cmake --install "$BUILD" --prefix "$OUT" > /dev/null
 echo "build-windows: wrote $OUT (ravelmoor.dll $(du -k "$OUT/ravelmoor.dll" | cut -f1) KiB, ravelmoor-check.exe)"

@@ -1,0 +1,102 @@
+# Assembles the browser page in SITE (cmake -P, run by the web build):
+#   cmake -DSOURCE=<tree> -DSITE=<folder> -DMODULE=<ravelmoor.wasm> -DPACKAGES=<node_modules>
+#         -DWORK=<scratch folder> -P cmake/WebSite.cmake
+# Environment, read on every build:
+#   RAVELMOOR_MEDIA   a media folder whose .dds files are shipped converted to PNG, and whose
+#                     .png, .wav and .mp3 files are shipped as they are; a DDS wins over a PNG
+#                     of the same name, as in the native player (scripts/web-media.sh)
+#                     (default: Media in the source tree, when it exists)
+#   RAVELMOOR_PLAYER  the native player (default: build/release's or build/dev's, when built);
+#                     when it can --export-art, its sheets are shipped for every picture the
+#                     media folder lacks
+#   CXX               the machine's own compiler (default c++), which builds the stand-in
+#                     sound generator to write the sounds the media folder lacks
+foreach(var SOURCE SITE MODULE PACKAGES WORK)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "WebSite.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+# ---- The module, the page, its scripts, the WASI shim, the strings table ----------
+set(shim ${PACKAGES}/@bjorn3/browser_wasi_shim/dist)
+if(NOT EXISTS ${shim}/index.js)
+  message(FATAL_ERROR "the WASI shim is missing from ${PACKAGES}")
+endif()
+file(REMOVE_RECURSE ${SITE}/js ${SITE}/vendor)
+file(MAKE_DIRECTORY ${SITE}/js ${SITE}/vendor/browser_wasi_shim)
+file(COPY_FILE ${MODULE} ${SITE}/ravelmoor.wasm ONLY_IF_DIFFERENT)
+file(COPY ${SOURCE}/web/index.html ${SOURCE}/web/style.css DESTINATION ${SITE})
+# Every script of the page: they import each other by name.
+file(GLOB scripts ${SOURCE}/web/src/*.js)
+file(COPY ${scripts} DESTINATION ${SITE}/js)
+file(GLOB shim_scripts ${shim}/*.js)
+file(COPY ${shim_scripts} DESTINATION ${SITE}/vendor/browser_wasi_shim)
+if(EXISTS ${SOURCE}/data/strings.txt)
+  file(COPY_FILE ${SOURCE}/data/strings.txt ${SITE}/strings.txt ONLY_IF_DIFFERENT)
+else()
+  message(NOTICE "web: no data/strings.txt yet; the page shows text keys as they are")
+  file(WRITE ${SITE}/strings.txt "")
+endif()
+
+# ---- Art and sound: the media folder's files, then the native player's stand-ins ----
+set(player "$ENV{RAVELMOOR_PLAYER}")
+if(player STREQUAL "")
+  foreach(candidate ${SOURCE}/build/release/ravelmoor-play ${SOURCE}/build/dev/ravelmoor-play)
+    if(EXISTS ${candidate})
+      set(player ${candidate})
+      break()
+    endif()
+  endforeach()
+endif()
+set(art ${WORK}/art)
+file(REMOVE_RECURSE ${art})
+file(MAKE_DIRECTORY ${art})
+if(NOT player STREQUAL "" AND EXISTS ${player})
+  execute_process(COMMAND ${player} --help OUTPUT_VARIABLE help ERROR_QUIET)
+  if(help MATCHES "--export-art")
+    execute_process(COMMAND ${player} --export-art ${art} OUTPUT_QUIET RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(NOTICE "web: ${player} --export-art failed; the page draws its own stand-ins")
+      file(REMOVE_RECURSE ${art})
+      file(MAKE_DIRECTORY ${art})
+    endif()
+  endif()
+endif()
+# The stand-in sounds: the player's own generator, built for this machine, writes them.
+set(cxx "$ENV{CXX}")
+if(cxx STREQUAL "")
+  set(cxx c++)
+endif()
+execute_process(COMMAND ${cxx} -std=c++20 -O2 -I ${SOURCE}/host ${SOURCE}/host/tools/export_sounds.cpp
+    ${SOURCE}/host/standin/stand_in_sound.cpp ${SOURCE}/host/standin/stand_in_tune.cpp -o ${WORK}/export-sounds
+  RESULT_VARIABLE rc)
+if(rc EQUAL 0)
+  execute_process(COMMAND ${WORK}/export-sounds ${art} RESULT_VARIABLE rc)
+endif()
+if(NOT rc EQUAL 0)
+  message(NOTICE "web: the stand-in sounds could not be made with ${cxx}; "
+    "the page is silent where the media folder has no sound")
+  file(GLOB sounds ${art}/*.wav)
+  if(sounds)
+    file(REMOVE ${sounds})
+  endif()
+endif()
+
+set(media "$ENV{RAVELMOOR_MEDIA}")
+if(media STREQUAL "" AND IS_DIRECTORY ${SOURCE}/Media)
+  set(media ${SOURCE}/Media)
+endif()
+if(NOT media STREQUAL "" AND NOT IS_DIRECTORY "${media}")
+  message(FATAL_ERROR "media folder ${media} is not a folder")
+endif()
+execute_process(COMMAND ${SOURCE}/scripts/web-media.sh ${SITE}/media "${media}" ${art} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the media folder could not be made")
+endif()
+
+file(SIZE ${SITE}/ravelmoor.wasm bytes)
+math(EXPR kib "(${bytes} + 1023) / 1024")
+file(GLOB media_files ${SITE}/media/*)
+list(FILTER media_files EXCLUDE REGEX "/index\\.json$")
+list(LENGTH media_files count)
+message(STATUS "web: the page in ${SITE} (${kib} KiB module, ${count} media files)")
