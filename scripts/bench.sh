@@ -7,6 +7,7 @@
 # table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh test
 cmake --preset release > /dev/null
 cmake --build --preset release -j "$(nproc)" > /dev/null
 out=build/release/bench-results.json

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 frames="${1:-1200}"
+scripts/install-deps.sh test
 cmake --preset release > /dev/null
 cmake --build --preset release --target ravelmoor ravelmoor-play -j "$(nproc)" > /dev/null
 valgrind --tool=memcheck --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \

@@ -12,6 +12,7 @@ scripts/install-deps.sh package
 
 BUILD=build/package
 echo "package: configuring and building the release tree in $BUILD"
+mkdir -p build
 # Debian's hardening flags (fortified functions, stack protector, relro and now).
 export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 export LDFLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,-z,now"
@@ -27,7 +28,7 @@ DEB="out/packages/ravelmoor_${VERSION}_${ARCH}.deb"
 echo "package: wrote $DEB"
 
 if [ -x scripts/build-windows.sh ]; then
-  if scripts/install-deps.sh windows && scripts/build-windows.sh; then
+  if scripts/build-windows.sh; then
     ZIP="$ROOT/out/packages/ravelmoor-${VERSION}-windows-x64.zip"
     STAGE=$(mktemp -d)
     trap 'rm -rf "$STAGE"' EXIT

@@ -8,6 +8,7 @@ hours="${1:-10}"
 case "$hours" in
   ''|*[!0-9.]*) echo "usage: scripts/soak.sh [HOURS]" >&2; exit 2 ;;
 esac
+scripts/install-deps.sh play
 cmake --preset release > /dev/null
 cmake --build --preset release --target ravelmoor_soak -j "$(nproc)" > /dev/null
 exec build/release/tests/ravelmoor_soak --hours "$hours"

@@ -17,13 +17,14 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
 BUILD=build/package
+fail() { echo "package check: $*" >&2; exit 1; }
+[ -f "$BUILD/CMakeCache.txt" ] || fail "no release tree in $BUILD: run scripts/package.sh first"
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 ARCH=$(dpkg --print-architecture)
 DEB="$ROOT/out/packages/ravelmoor_${VERSION}_${ARCH}.deb"
 ZIP="$ROOT/out/packages/ravelmoor-${VERSION}-windows-x64.zip"
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
-fail() { echo "package check: $*" >&2; exit 1; }
 step() { echo "package check: $*"; }
 
 step "install into a temporary prefix"
