@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 cmake --preset release > /dev/null
-cmake --build --preset release -j "$(nproc)" > /dev/null
+cmake --build --preset release -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" > /dev/null
 out=build/release/bench-results.json
 build/release/bench/ravelmoor_bench --benchmark_format=json --benchmark_min_time=0.5 > "$out"
 

@@ -11,7 +11,7 @@ esac
 build=build/fuzz
 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELMOOR_FUZZ=ON \
   -DRAVELMOOR_TESTS=OFF -DRAVELMOOR_HOSTS=OFF -DRAVELMOOR_WERROR=ON > /dev/null
-cmake --build "$build" --target ravelmoor_client_fuzz ravelmoor_state_fuzz -j "$(nproc)" > /dev/null
+cmake --build "$build" --target ravelmoor_client_fuzz ravelmoor_state_fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" > /dev/null
 mkdir -p "$build/findings"
 
 # fuzz TARGET SEED_CORPUS WORK_FOLDER SECONDS MAX_LEN

@@ -18,7 +18,7 @@ export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFL
 export LDFLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,-z,now"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DRAVELMOOR_WERROR=ON -DRAVELMOOR_TESTS=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr > "$BUILD.configure.log" 2>&1 || { cat "$BUILD.configure.log" >&2; exit 1; }
-cmake --build "$BUILD" -j "$(nproc)"
+cmake --build "$BUILD" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 mkdir -p out/packages
 (cd "$BUILD" && cpack -G DEB) > "$BUILD.cpack.log" 2>&1 || { cat "$BUILD.cpack.log" >&2; exit 1; }
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")

@@ -10,5 +10,5 @@ case "$hours" in
 esac
 scripts/install-deps.sh play
 cmake --preset release > /dev/null
-cmake --build --preset release --target ravelmoor_soak -j "$(nproc)" > /dev/null
+cmake --build --preset release --target ravelmoor_soak -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" > /dev/null
 exec build/release/tests/ravelmoor_soak --hours "$hours"
