@@ -1,5 +1,6 @@
-// The recording host: every call as data, texture ids in order, frame sizes
-// from the load calls, readable and JSON forms of a call.
+// The recording host: every call as data, handed on to the host behind it if
+// there is one (else texture ids in order and frame sizes from the load
+// calls), readable and JSON forms of a call.
 #include "module/recording_host.h"
 
 #include <cstdarg>
@@ -157,33 +158,34 @@ const RecordingHost::TextureInfo* RecordingHost::textureInfo(int id) const {
     return &textures_[static_cast<std::size_t>(id) - 1];
 }
 
-void RecordingHost::record(HostCall&& call) {
+template <typename Fill> void RecordingHost::note(HostOp op, Fill&& fill) {
+    ++counts_[static_cast<int>(op)];
+    if (!keepCalls && !listener) {
+        return;
+    }
+    HostCall c;
+    c.op = op;
+    fill(c);
     if (listener) {
-        listener(call);
+        listener(c);
     }
     if (keepCalls) {
-        calls_.push_back(std::move(call));
+        calls_.push_back(std::move(c));
     }
 }
 
+// The reserved slots are recorded, and carry nothing out.
 void RecordingHost::reserved(int position) {
-    ++counts_[static_cast<int>(HostOp::Reserved)];
-    if (wanted()) {
-        HostCall c;
-        c.op = HostOp::Reserved;
-        c.reserved = position;
-        record(std::move(c));
-    }
+    note(HostOp::Reserved, [&](HostCall& c) { c.reserved = position; });
 }
 
 int RecordingHost::LoadTexture(const std::string& path, int mode, float frameWidth, float frameHeight, float originX,
                                float originY, float left, float top, float right, float bottom, int columns, int rows) {
-    ++counts_[static_cast<int>(HostOp::LoadTexture)];
+    const int id = behind != nullptr ? behind->LoadTexture(path, mode, frameWidth, frameHeight, originX, originY, left,
+                                                           top, right, bottom, columns, rows)
+                                     : static_cast<int>(textures_.size()) + 1;
     textures_.push_back(TextureInfo{path, frameWidth, frameHeight, originX, originY, columns, rows});
-    const int id = static_cast<int>(textures_.size());
-    if (wanted()) {
-        HostCall c;
-        c.op = HostOp::LoadTexture;
+    note(HostOp::LoadTexture, [&](HostCall& c) {
         c.text = path;
         c.mode = mode;
         c.width = frameWidth;
@@ -197,41 +199,32 @@ int RecordingHost::LoadTexture(const std::string& path, int mode, float frameWid
         c.columns = columns;
         c.rows = rows;
         c.texture = id;
-        record(std::move(c));
-    }
+    });
     return id;
 }
 
 bool RecordingHost::GetFrameSize(int texture, float& width, float& height) {
-    ++counts_[static_cast<int>(HostOp::GetFrameSize)];
-    const TextureInfo* info = textureInfo(texture);
     bool ok = false;
-    if (frameSizeSource) {
-        ok = frameSizeSource(texture, width, height);
-    } else if (info != nullptr) {
+    if (behind != nullptr) {
+        ok = behind->GetFrameSize(texture, width, height);
+    } else if (const TextureInfo* info = textureInfo(texture); info != nullptr) {
         ok = true;
         const bool whole = info->frameWidth < 0 || info->frameHeight < 0;
         width = whole ? kWholeImageSize : info->frameWidth;
         height = whole ? kWholeImageSize : info->frameHeight;
     }
-    if (wanted()) {
-        HostCall c;
-        c.op = HostOp::GetFrameSize;
+    note(HostOp::GetFrameSize, [&](HostCall& c) {
         c.texture = texture;
         c.result = ok;
         c.width = ok ? width : 0.0f;
         c.height = ok ? height : 0.0f;
-        record(std::move(c));
-    }
+    });
     return ok;
 }
 
 void RecordingHost::DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour,
                                float scaleX, float scaleY, float u0, float v0, float u1, float v1) {
-    ++counts_[static_cast<int>(HostOp::DrawSprite)];
-    if (wanted()) {
-        HostCall c;
-        c.op = HostOp::DrawSprite;
+    note(HostOp::DrawSprite, [&](HostCall& c) {
         c.texture = texture;
         c.x = x;
         c.y = y;
@@ -244,26 +237,22 @@ void RecordingHost::DrawSprite(int texture, float x, float y, int frame, float a
         c.v0 = v0;
         c.u1 = u1;
         c.v1 = v1;
-        record(std::move(c));
+    });
+    if (behind != nullptr) {
+        behind->DrawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1);
     }
 }
 
 void RecordingHost::SetClip(int left, int top, int right, int bottom) {
-    ++counts_[static_cast<int>(HostOp::SetClip)];
-    if (wanted()) {
-        HostCall c;
-        c.op = HostOp::SetClip;
-        c.clip = {left, top, right, bottom};
-        record(std::move(c));
+    note(HostOp::SetClip, [&](HostCall& c) { c.clip = {left, top, right, bottom}; });
+    if (behind != nullptr) {
+        behind->SetClip(left, top, right, bottom);
     }
 }
 
 void RecordingHost::DrawText(const std::string& key, float x, float y, float width, float height, int format,
                              std::uint32_t colour) {
-    ++counts_[static_cast<int>(HostOp::DrawText)];
-    if (wanted()) {
-        HostCall c;
-        c.op = HostOp::DrawText;
+    note(HostOp::DrawText, [&](HostCall& c) {
         c.text = key;
         c.x = x;
         c.y = y;
@@ -271,49 +260,43 @@ void RecordingHost::DrawText(const std::string& key, float x, float y, float wid
         c.height = height;
         c.format = format;
         c.colour = colour;
-        record(std::move(c));
+    });
+    if (behind != nullptr) {
+        behind->DrawText(key, x, y, width, height, format, colour);
     }
 }
 
 void RecordingHost::PlaySound(const std::string& path, float volume) {
-    ++counts_[static_cast<int>(HostOp::PlaySound)];
-    if (wanted()) {
-        HostCall c;
-        c.op = HostOp::PlaySound;
+    note(HostOp::PlaySound, [&](HostCall& c) {
         c.text = path;
         c.volume = volume;
-        record(std::move(c));
+    });
+    if (behind != nullptr) {
+        behind->PlaySound(path, volume);
     }
 }
 
 void RecordingHost::PlayMusic(const std::string& path, float volume) {
-    ++counts_[static_cast<int>(HostOp::PlayMusic)];
-    if (wanted()) {
-        HostCall c;
-        c.op = HostOp::PlayMusic;
+    note(HostOp::PlayMusic, [&](HostCall& c) {
         c.text = path;
         c.volume = volume;
-        record(std::move(c));
+    });
+    if (behind != nullptr) {
+        behind->PlayMusic(path, volume);
     }
 }
 
 void RecordingHost::StopSound(const std::string& path) {
-    ++counts_[static_cast<int>(HostOp::StopSound)];
-    if (wanted()) {
-        HostCall c;
-        c.op = HostOp::StopSound;
-        c.text = path;
-        record(std::move(c));
+    note(HostOp::StopSound, [&](HostCall& c) { c.text = path; });
+    if (behind != nullptr) {
+        behind->StopSound(path);
     }
 }
 
 void RecordingHost::EndGame(int score) {
-    ++counts_[static_cast<int>(HostOp::EndGame)];
     endGameScore_ = score;
-    if (wanted()) {
-        HostCall c;
-        c.op = HostOp::EndGame;
-        c.score = score;
-        record(std::move(c));
+    note(HostOp::EndGame, [&](HostCall& c) { c.score = score; });
+    if (behind != nullptr) {
+        behind->EndGame(score);
     }
 }

@@ -1,10 +1,12 @@
 // module/: the game module as the player drives it: loading it at run time,
 // one game's session, and the recording host that every run and test uses.
 //
-// A host that draws nothing and records every call the module makes, as data.
-// It is the fixture of the tests and the core of the headless runs: texture
-// ids are handed out in order from 1, GetFrameSize answers from the frame
-// size LoadTexture was given, and calls can be kept, counted or streamed.
+// A host that records every call the module makes, as data, and may hand
+// each on to a host behind it that carries it out (draws and sounds it). It
+// is the fixture of the tests and the front of every player's host: alone,
+// texture ids are handed out in order from 1 and GetFrameSize answers from
+// the frame size LoadTexture was given; with a host behind, that host hands
+// out the ids and answers. Calls can be kept, counted or streamed.
 #pragma once
 
 #include <array>
@@ -74,9 +76,9 @@ public:
     bool keepCalls = true;
     // Called with every call as it arrives, kept or not.
     std::function<void(const HostCall&)> listener;
-    // Where GetFrameSize's answer comes from when set: a drawing host that
-    // knows the real frame sizes. Unset, the sizes LoadTexture was given.
-    std::function<bool(int texture, float& width, float& height)> frameSizeSource;
+    // The host that carries every call out after it is recorded, or null. It
+    // hands out texture ids in order from 1, as this one would.
+    IMiniGameHost* behind = nullptr;
 
     const std::vector<HostCall>& calls() const { return calls_; }
     // Forgets the calls so far and their counts (textures stay loaded).
@@ -118,8 +120,9 @@ public:
     virtual ~RecordingHost() = default;
 
 private:
-    bool wanted() const { return keepCalls || listener; }
-    void record(HostCall&& call);
+    // The one place every call is counted and, when anyone wants it, recorded
+    // as `fill` describes it.
+    template <typename Fill> void note(HostOp op, Fill&& fill);
     void reserved(int position);
 
     std::vector<HostCall> calls_;

@@ -1,4 +1,5 @@
-// The player's host: record, then carry out.
+// The player's host: each call carried out, textures from the media folder or
+// the stand-in art.
 #include "play/player_host.h"
 
 #include <cstdio>
@@ -25,24 +26,22 @@ void NoteOnce::operator()(const std::string& subject, const std::string& what) {
 
 PlayerHost::PlayerHost(const MediaFolder& media, NoteOnce& notes, Renderer* renderer, TextDrawer* text,
                        SoundPlayer* sound)
-    : media_(media), notes_(notes), renderer_(renderer), text_(text), sound_(sound) {
-    if (renderer_ != nullptr) {
-        frameSizeSource = [this](int texture, float& width, float& height) {
-            const FrameGrid* g = renderer_->grid(texture);
-            if (g == nullptr) {
-                return false;
-            }
-            width = g->drawWidth;
-            height = g->drawHeight;
-            return true;
-        };
+    : media_(media), notes_(notes), renderer_(renderer), text_(text), sound_(sound) {}
+
+// The size of a frame as the picture drawn for it has it (a whole image's own size).
+bool PlayerHost::GetFrameSize(int texture, float& width, float& height) {
+    const FrameGrid* g = renderer_ != nullptr ? renderer_->grid(texture) : nullptr;
+    if (g == nullptr) {
+        return false;
     }
+    width = g->drawWidth;
+    height = g->drawHeight;
+    return true;
 }
 
-int PlayerHost::LoadTexture(const std::string& path, int mode, float frameWidth, float frameHeight, float originX,
+int PlayerHost::LoadTexture(const std::string& path, int /*mode*/, float frameWidth, float frameHeight, float originX,
                             float originY, float left, float top, float right, float bottom, int columns, int rows) {
-    const int id = RecordingHost::LoadTexture(path, mode, frameWidth, frameHeight, originX, originY, left, top, right,
-                                              bottom, columns, rows);
+    const int id = ++textures_;
     if (renderer_ == nullptr) {
         return id;
     }
@@ -96,14 +95,12 @@ void PlayerHost::reportStandIns() {
 
 void PlayerHost::DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
                             float scaleY, float u0, float v0, float u1, float v1) {
-    RecordingHost::DrawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1);
     if (renderer_ != nullptr) {
         renderer_->drawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1);
     }
 }
 
 void PlayerHost::SetClip(int left, int top, int right, int bottom) {
-    RecordingHost::SetClip(left, top, right, bottom);
     if (renderer_ != nullptr) {
         renderer_->setClip(left, top, right, bottom);
     }
@@ -111,36 +108,25 @@ void PlayerHost::SetClip(int left, int top, int right, int bottom) {
 
 void PlayerHost::DrawText(const std::string& key, float x, float y, float width, float height, int format,
                           std::uint32_t colour) {
-    RecordingHost::DrawText(key, x, y, width, height, format, colour);
     if (renderer_ != nullptr && text_ != nullptr) {
         text_->draw(*renderer_, key, x, y, width, height, format, colour);
     }
 }
 
 void PlayerHost::PlaySound(const std::string& path, float volume) {
-    RecordingHost::PlaySound(path, volume);
     if (sound_ != nullptr && !quiet_) {
         sound_->playSound(path, volume);
     }
 }
 
 void PlayerHost::PlayMusic(const std::string& path, float volume) {
-    RecordingHost::PlayMusic(path, volume);
     if (sound_ != nullptr && !quiet_) {
         sound_->playMusic(path, volume);
     }
 }
 
 void PlayerHost::StopSound(const std::string& path) {
-    RecordingHost::StopSound(path);
     if (sound_ != nullptr && !quiet_) {
         sound_->stop(path);
-    }
-}
-
-void PlayerHost::EndGame(int score) {
-    RecordingHost::EndGame(score);
-    if (!ended_ && !quiet_) {
-        ended_ = score;
     }
 }

@@ -1,24 +1,23 @@
 // play/: the game at play, in a window or headless: the player's host, the one
 // way in for its input, replays, the autopilot and the watch over a run.
 //
-// The host the player hands to the game: it records every call like the
-// recording host (so summaries, traces and later watchers see the same
-// calls) and carries each one out: textures from the media folder or the
-// stand-in art, sprites, clip and text through the renderer, sound through
-// the mixer. Any of the three may be absent (headless pictures have no
-// sound). Problems with media are reported once per path, not per frame;
-// pictures that are simply not in the media folder are counted, for one
-// line after Initialize, unless they are to be listed.
+// The host that carries out what the game asks of the player, behind the
+// recording host that records each call (so summaries, traces and watchers
+// see the same calls): textures from the media folder or the stand-in art,
+// sprites, clip and text through the renderer, sound through the mixer. Any
+// of the three may be absent (headless pictures have no sound). Texture ids
+// are handed out in order from 1, as the recording host would. Problems with media are reported once per path, not per
+// frame; pictures that are simply not in the media folder are counted, for one line after Initialize, unless they are
+// to be listed.
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <set>
 #include <string>
 
 #include "media/images.h"
 #include "media/media.h"
-#include "module/recording_host.h"
+#include "ravelmoor/minigame.h"
 
 // The one note for a run without any media folder.
 extern const char* const kNoMediaNote;
@@ -38,21 +37,35 @@ private:
     std::set<std::string> seen_;
 };
 
-class PlayerHost : public RecordingHost {
+class PlayerHost final : public IMiniGameHost {
 public:
     PlayerHost(const MediaFolder& media, NoteOnce& notes, Renderer* renderer, TextDrawer* text, SoundPlayer* sound);
+    virtual ~PlayerHost() = default;
+    PlayerHost(const PlayerHost&) = delete;
+    PlayerHost& operator=(const PlayerHost&) = delete;
 
+    void Reserved0() override {}
     int LoadTexture(const std::string& path, int mode, float frameWidth, float frameHeight, float originX,
                     float originY, float left, float top, float right, float bottom, int columns, int rows) override;
+    // The size of a frame as drawn; false for a texture the renderer lacks.
+    bool GetFrameSize(int texture, float& width, float& height) override;
+    void Reserved3() override {}
     void DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
                     float scaleY, float u0, float v0, float u1, float v1) override;
+    void Reserved5() override {}
+    void Reserved6() override {}
+    void Reserved7() override {}
+    void Reserved8() override {}
+    void Reserved9() override {}
     void SetClip(int left, int top, int right, int bottom) override;
     void DrawText(const std::string& key, float x, float y, float width, float height, int format,
                   std::uint32_t colour) override;
     void PlaySound(const std::string& path, float volume) override;
     void PlayMusic(const std::string& path, float volume) override;
+    void Reserved14() override {}
     void StopSound(const std::string& path) override;
-    void EndGame(int score) override;
+    // The player learns of the end from the recorder's watchers.
+    void EndGame(int) override {}
 
     // Whether each picture missing from the media folder is named (--verbose).
     bool listStandIns = false;
@@ -60,10 +73,8 @@ public:
     // folder, unless they were listed. Any missing later are named.
     void reportStandIns();
 
-    // The first score EndGame handed over, if the game has ended.
-    std::optional<int> endedWith() const { return ended_; }
-    // While quiet, the game is drawn but not heard and cannot end: for a
-    // frame the player shows without it counting (a rewound moment).
+    // While quiet, the game is drawn but not heard: for a frame the player
+    // shows without it counting (a rewound moment).
     void setQuiet(bool quiet) { quiet_ = quiet; }
     std::size_t standIns() const { return standIns_; }
 
@@ -73,7 +84,7 @@ private:
     Renderer* renderer_;
     TextDrawer* text_;
     SoundPlayer* sound_;
-    std::optional<int> ended_;
+    int textures_ = 0; // handed out so far
     std::size_t standIns_ = 0, missing_ = 0, pictures_ = 0;
     bool reported_ = false;
     ArtBudget budget_; // one game's pictures

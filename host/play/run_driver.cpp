@@ -12,9 +12,6 @@
 #include <filesystem>
 #include <random>
 
-#include "module/recording_host.h"
-#include "play/player_host.h"
-
 void RunFail(const std::string& message) {
     std::fprintf(stderr, "ravelmoor-play: %s\n", message.c_str());
 }
@@ -87,14 +84,12 @@ int RunDriver::open(const Options& given, const Role& role) {
 // [SECTION] Games -----------------------------------------------------------------------------
 
 bool RunDriver::startGame(const GameOutputs& out) {
+    host_ = std::make_unique<RecordingHost>();
+    player_.reset();
     if (out.renderer != nullptr) {
-        auto player = std::make_unique<PlayerHost>(setup_.media, *out.notes, out.renderer, out.text, out.sound);
-        player->listStandIns = o_.verbose;
-        player_ = player.get();
-        host_ = std::move(player);
-    } else {
-        host_ = std::make_unique<RecordingHost>();
-        player_ = nullptr;
+        player_ = std::make_unique<PlayerHost>(setup_.media, *out.notes, out.renderer, out.text, out.sound);
+        player_->listStandIns = o_.verbose;
+        host_->behind = player_.get();
     }
     host_->keepCalls = false;
     pilot_.reset();
@@ -378,5 +373,5 @@ void RunDriver::close() {
     }
     session_.unload();
     host_.reset();
-    player_ = nullptr;
+    player_.reset();
 }

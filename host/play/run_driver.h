@@ -36,19 +36,18 @@
 #include <optional>
 #include <string>
 
+#include "module/recording_host.h"
 #include "module/session.h"
 #include "options.h"
 #include "play/autopilot.h"
 #include "play/game_input.h"
+#include "play/player_host.h"
 #include "play/replay.h"
 #include "play/run_states.h"
 #include "play/savestates.h"
 #include "play/summary.h"
 #include "setup.h"
 
-class NoteOnce;
-class PlayerHost;
-class RecordingHost;
 class Renderer;
 class SoundPlayer;
 class TextDrawer;
@@ -118,7 +117,7 @@ public:
     // The host the game speaks to, which counts and streams every call, and
     // the one that draws and sounds them (null without a renderer).
     RecordingHost& host() { return *host_; }
-    PlayerHost* drawingHost() { return player_; }
+    PlayerHost* drawingHost() { return player_.get(); }
     // The one way in for the player's own keys and mouse.
     GameInput& input() { return input_; }
     const RunWatch& watch() const { return watch_; }
@@ -193,8 +192,8 @@ private:
     GameStates exports_;
 
     // One game's.
+    std::unique_ptr<PlayerHost> player_; // behind host_, when the game is drawn
     std::unique_ptr<RecordingHost> host_;
-    PlayerHost* player_ = nullptr; // host_ itself, when it draws
     std::optional<Autopilot> pilot_;
     std::vector<Autopilot::KeyEvent> pilotKeys_;
     CallHash hash_;
