@@ -127,9 +127,15 @@ bool RunDriver::startGame(const GameOutputs& out) {
     } else {
         states_.settled();
     }
-    // Without savestates the first picture cannot be shown without playing it.
-    waiting_ = role_.waitForPlayer && playerPlays_ && static_cast<bool>(exports_);
-    stillShown_ = false;
+    // The first picture while the game waits for the player: drawn once, by
+    // a frame of no time that is then undone, before any event can reach the
+    // game (the undoing would take the event back too). Without savestates
+    // it cannot be undone, and the game does not wait. A game played again
+    // begins at once: the press that asked for it was the first.
+    waiting_ = first && role_.waitForPlayer && playerPlays_ && static_cast<bool>(exports_);
+    if (waiting_) {
+        quietFrame();
+    }
     if (replaying() && replay_.frames == 0) {
         deliver(1);
         over_ = true; // nothing to play
@@ -176,8 +182,7 @@ bool RunDriver::step(double elapsed) {
     }
     ++shown_;
     if (waiting()) {
-        stillFrame();
-        return true;
+        return true; // the first picture stays
     }
     const long next = input_.frame() + 1;
     double dt = o_.dtGiven ? o_.dt : elapsed;
@@ -265,15 +270,6 @@ void RunDriver::checkAfter(long gameFrame) {
         if (status_ == 0 && role_.tellFiles) {
             std::fprintf(InfoStream(o_), "replay: %s (%ld frames)\n", o_.replayPath.c_str(), gameFrame);
         }
-    }
-}
-
-// The game's first picture while it waits for the player: drawn once, by a
-// frame of no time that is then undone.
-void RunDriver::stillFrame() {
-    if (!stillShown_) {
-        quietFrame();
-        stillShown_ = true;
     }
 }
 

@@ -25,9 +25,10 @@
 //
 // A frame that is shown without the game going on counts too: rewindStep()
 // (Backspace held) and idleFrame() (the end screen). With waitForPlayer the
-// game shows its first picture and waits, without a frame of the game, until
-// the player says it has pressed something (playerPressed()); replays and
-// the autopilot never wait.
+// run's first game shows its first picture (drawn in startGame, through the
+// beforeRender hook) and waits, without a frame of the game, until the
+// player says it has pressed something (playerPressed()); replays, the
+// autopilot and a game played again never wait.
 #pragma once
 
 #include <cstdint>
@@ -75,7 +76,7 @@ public:
     // What kind of player drives the run.
     struct Role {
         bool playerInput = false;   // the player's own input can play (a window, a frontend core)
-        bool waitForPlayer = false; // a game the player plays waits for the first press
+        bool waitForPlayer = false; // the player's first game waits for the first press
         bool tellFiles = false;     // one line for a recording or replay finished (no summary says it)
     };
     // Where the player's picture goes, around the game's own calls.
@@ -177,7 +178,6 @@ private:
     void deliver(long frame);
     void saveStatesAfter(long frame);
     void checkAfter(long gameFrame);
-    void stillFrame();
     // A frame of no time, drawn but neither heard, traced nor counted.
     void quietFrame();
 
@@ -202,7 +202,7 @@ private:
     RunStates states_;
     RunWatch watch_;
     bool finished_ = false;
-    bool waiting_ = false, stillShown_ = false;
+    bool waiting_ = false;
     int games_ = 0;
 
     long shown_ = 0;

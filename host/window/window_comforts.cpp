@@ -96,7 +96,7 @@ void WindowPlay::padEvent(const SDL_Event& e) {
     }
     for (const PadAction& a : padActions_) {
         if (a.kind != PadAction::KeyUp) {
-            hint_ = false;
+            playerPressed();
         }
         if (a.kind == PadAction::Pause) {
             if (ended_) {

@@ -52,7 +52,7 @@ void WindowPlay::keyDown(const SDL_KeyboardEvent& e) {
     if (e.repeat != 0) {
         return; // a held key is one press
     }
-    hint_ = false; // the first key press takes the controls hint away
+    playerPressed();
     if (e.keysym.sym == SDLK_F11) {
         const bool full = (SDL_GetWindowFlags(screen_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(screen_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -100,6 +100,9 @@ void WindowPlay::mouseButton(const SDL_MouseButtonEvent& e) {
     int sx = 0, sy = 0;
     screen_.toScreen(e.x, e.y, sx, sy);
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    if (down) {
+        playerPressed();
+    }
     if (ended_) {
         if (down && e.button == SDL_BUTTON_LEFT) {
             const EndScreen::Choice c = EndScreen::At(sx, sy);

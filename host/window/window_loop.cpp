@@ -67,7 +67,9 @@ int RunWindow(const Options& given, const KeyMap& keys) {
     }
     ApplySettings(kept.settings(), o);
     RunDriver run;
-    const RunDriver::Role role{.playerInput = true, .waitForPlayer = false, .tellFiles = true};
+    // The player's game waits on its first screen for the first press; a run
+    // of a set number of frames is timed from its start.
+    const RunDriver::Role role{.playerInput = true, .waitForPlayer = !o.framesGiven, .tellFiles = true};
     if (const int code = run.open(o, role); code != 0) {
         return code;
     }

@@ -127,6 +127,13 @@ bool WindowPlay::startAgain() {
     return running_;
 }
 
+// The first key press, click or controller button takes the controls hint
+// away, and a game that waited for it begins with it.
+void WindowPlay::playerPressed() {
+    hint_ = false;
+    run_.playerPressed();
+}
+
 void WindowPlay::releaseAll() {
     for (const int vk : held_) {
         run_.input().key(kMessageKeyUp, static_cast<std::uint32_t>(vk));

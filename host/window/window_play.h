@@ -71,6 +71,7 @@ private:
     void keyUp(const SDL_KeyboardEvent& e);
     void mouseMotion(const SDL_MouseMotionEvent& e);
     void mouseButton(const SDL_MouseButtonEvent& e);
+    void playerPressed();
     // The frame step.
     double clock();
     void stepGame(double elapsed);
@@ -119,7 +120,7 @@ private:
     bool volumeChanged_ = false;
     Uint64 volumeNoteUntil_ = 0; // the volume note shows until this tick
     bool paused_ = false;
-    bool hint_ = false;            // the controls hint, until the first key press
+    bool hint_ = false;            // the controls hint, until the first press
     const std::string scoresPath_; // "" when the run keeps no scores
 
     bool rewinding_ = false; // Backspace is held

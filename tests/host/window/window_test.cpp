@@ -206,6 +206,9 @@ TEST_F(WindowTest, TheHeroWalksOnWithTheRightArrowAndTheGameHearsTheClick) {
 TEST_F(WindowTest, TheExitButtonEndsTheGameAndPlayAgainStartsAFreshOne) {
     const std::string window = StartPlayer();
     ASSERT_FALSE(window.empty());
+    // The first screen waits for a key: one the game does not use, so that
+    // its first frames show the hero where he starts.
+    X("xdotool key x");
     std::this_thread::sleep_for(800ms);
     X("xdotool keydown Right");
     std::this_thread::sleep_for(1000ms);
@@ -244,6 +247,8 @@ TEST_F(WindowTest, TheExitButtonEndsTheGameAndPlayAgainStartsAFreshOne) {
     EXPECT_NE(trace.find("{\"op\":\"EndGame\",\"score\":0}"), std::string::npos);
 }
 
+// The first screen shows the game under the controls hint and waits for the
+// first key; the frames it waits are not the game's, and the session replays.
 TEST_F(WindowTest, ASessionRecordedInTheWindowReplaysHeadlessToTheSameTrace) {
     const std::string window = StartPlayer("--record session.replay");
     ASSERT_FALSE(window.empty());
@@ -263,7 +268,8 @@ TEST_F(WindowTest, ASessionRecordedInTheWindowReplaysHeadlessToTheSameTrace) {
     // The recording holds the window's own elapsed times, one per frame.
     const std::string replay = ReadText(dir + "/session.replay");
     EXPECT_EQ(replay.rfind("ravelmoor-replay 1\nseed 3\n", 0), 0u) << replay.substr(0, 200);
-    EXPECT_NE(replay.find(" 256 39\n"), std::string::npos) << "right pressed";
+    // The first screen waited for the key: no frame of the game passed before it.
+    EXPECT_NE(replay.find("\nkey 1 256 39\n"), std::string::npos) << "right pressed\n" << replay.substr(0, 300);
     EXPECT_NE(replay.find(" 256 32\n"), std::string::npos) << "space pressed";
     EXPECT_NE(replay.find("mouse "), std::string::npos);
     std::istringstream lines(replay);
