@@ -1,4 +1,11 @@
-// Kept files: the XDG paths, the careful read and the atomic write.
+// Kept files: the XDG paths, the careful read, the checks every output
+// has, the atomic write and the lock.
+//
+// [SECTION] Links, folders and temporary files
+// [SECTION] Paths and checks
+// [SECTION] Reading
+// [SECTION] Writing
+// [SECTION] The lock
 #include "media/kept_file.h"
 
 #include <fcntl.h>
@@ -19,6 +26,7 @@
 
 namespace fs = std::filesystem;
 
+// [SECTION] Links, folders and temporary files -----------------------------------------------
 namespace {
 // More links than this in a row are a loop.
 constexpr int kMostLinks = 40;
@@ -125,6 +133,7 @@ KeptFile PutAside(const std::string& path, const std::string& why) {
 }
 } // namespace
 
+// [SECTION] Paths and checks ------------------------------------------------------------------
 std::string UserFile(const char* variable, const char* underHome, const std::string& name) {
     const char* dir = std::getenv(variable);
     if (dir != nullptr && dir[0] == '/') {
@@ -164,6 +173,7 @@ std::string OutputProblem(const std::string& path) {
     return {};
 }
 
+// [SECTION] Reading ---------------------------------------------------------------------------
 KeptFile ReadKeptFile(const std::string& path,
                       const std::function<bool(const std::string& text, std::string& why)>& check) {
     std::error_code ec;
@@ -197,6 +207,7 @@ KeptFile ReadKeptFile(const std::string& path,
     return k;
 }
 
+// [SECTION] Writing ---------------------------------------------------------------------------
 bool WriteKeptFile(const std::string& path, std::string_view text, std::string& error, const std::string& what) {
     return WriteKeptFileWith(
         path,
@@ -300,6 +311,7 @@ std::FILE* OpenOutputFile(const std::string& path, std::string& error) {
     return nullptr;
 }
 
+// [SECTION] The lock --------------------------------------------------------------------------
 KeptFileLock::~KeptFileLock() {
     if (fd_ >= 0) {
         ::close(fd_);
