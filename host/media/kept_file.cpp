@@ -147,6 +147,9 @@ std::string UserFile(const char* variable, const char* underHome, const std::str
 }
 
 std::string OutputProblem(const std::string& path) {
+    if (!path.empty() && path.back() == '/') {
+        return "it names a folder";
+    }
     std::string target, why;
     if (!FollowLinks(path, target, why)) {
         return why;

@@ -36,6 +36,7 @@ TEST(KeptFiles, WhatIsNotARegularFileIsRefusedNamedAndLeftAsItWas) {
         {"to-pipe", "it is a pipe"},
         {"loop-a", "it is a loop of links"},
         {"file/inside", dir + "/file is not a folder"},
+        {"missing/", "it names a folder"},
         {"device", "it is a device"},
     };
     const std::string before = FolderSnapshot(dir);
