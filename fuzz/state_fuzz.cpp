@@ -2,9 +2,9 @@
 // they are, which mostly tries the header, and sealed with a header that fits
 // (right size, magic, version and checksum), which tries every field. A
 // refused state must leave the game as it was. An accepted one must meet the
-// world invariants, save back to the same bytes, and play on for a few
-// frames against the checking host with the invariants holding after each,
-// into a game that can still be saved.
+// world invariants, save back to the same bytes, and play on for 300 frames
+// against the checking host with the invariants holding and the game
+// saveable after each.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -12,9 +12,13 @@
 
 #include "checking_host.h"
 #include "client/client.h"
+#include "loaded_play.h"
 #include "world_invariants.h"
 
 namespace {
+// As long as a crafted state must play safely.
+constexpr int kFramesAfterLoad = 300;
+
 CheckingHost g_host;
 WorldInvariants g_invariants;
 std::vector<std::uint8_t> g_before;
@@ -45,19 +49,6 @@ void PutWord(std::uint8_t* p, std::uint32_t v) {
     }
 }
 
-// Plays a few frames with keys and steps chosen by the state's own bytes.
-void PlayOn(const std::uint8_t* data, std::size_t size) {
-    static const std::uint32_t kKeys[] = {37, 39, 32, 65, 83, 68};
-    IMiniGameClient* client = TheClient();
-    for (int f = 0; f < 24; ++f) {
-        const std::uint8_t b = size > 0 ? data[(static_cast<std::size_t>(f) * 131) % size] : 0;
-        client->HandleKey((b & 1) != 0 ? 256 : 257, kKeys[(b >> 1) % 6]);
-        client->Update((b & 0x80) != 0 ? 0.1 : 1.0 / 60.0);
-        client->RenderFrame();
-        CheckWorld("a frame after a load");
-    }
-}
-
 void TryLoad(const std::uint8_t* data, std::size_t size) {
     SaveInto(g_before);
     if (!LoadGameState(data, size)) {
@@ -73,9 +64,9 @@ void TryLoad(const std::uint8_t* data, std::size_t size) {
     if (g_after.size() != size || std::memcmp(g_after.data(), data, size) != 0) {
         Fail("an accepted state did not save back to the same bytes");
     }
-    PlayOn(data, size);
-    if (SaveGameState(g_after.data(), g_after.size()) != g_after.size()) {
-        Fail("an accepted state played on into one that cannot be saved");
+    const std::string why = PlayLoadedGame(g_host, data, size, kFramesAfterLoad);
+    if (!why.empty()) {
+        Fail("after an accepted load, " + why);
     }
 }
 

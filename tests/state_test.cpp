@@ -9,9 +9,12 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 
+#include "checking_host.h"
 #include "client/state_fields.h"
 #include "fixture.h"
+#include "loaded_play.h"
 #include "scripted_player.h"
 #include "world_invariants.h"
 
@@ -399,15 +402,24 @@ TEST_F(StateTest, DamagedStatesAreRefusedAndTheGameGoesOnUnchanged) {
 }
 
 // The fuzz corpus holds real states of this format version; they stand for
-// every state saved by it, which must go on loading.
+// every state saved by it, which must go on loading. Beside them lie crafted
+// states (named so), real ones with a field or two changed and resealed, on
+// which the game once drew outside a sheet, drew a texture it never got, or
+// could no longer be saved; they must stay refused.
 TEST_F(StateTest, StatesWrittenByThisFormatVersionLoadAndPlayOn) {
     int loaded = 0;
+    int crafted = 0;
     for (const auto& entry : std::filesystem::directory_iterator(RAVELMOOR_STATE_CORPUS)) {
         std::ifstream in(entry.path(), std::ios::binary);
         const Bytes state((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ApplyModuleLoadDefaults();
         host = RecordingHost{};
         Start(1);
+        if (entry.path().filename().string().rfind("crafted_", 0) == 0) {
+            EXPECT_FALSE(LoadGameState(state.data(), state.size())) << entry.path().filename();
+            ++crafted;
+            continue;
+        }
         EXPECT_TRUE(LoadGameState(state.data(), state.size()))
             << entry.path().filename() << " no longer loads: if the format changed, raise kStateVersion and "
             << "write the corpus anew with ravelmoor_state_corpus";
@@ -421,4 +433,126 @@ TEST_F(StateTest, StatesWrittenByThisFormatVersionLoadAndPlayOn) {
         ++loaded;
     }
     EXPECT_GE(loaded, 10);
+    EXPECT_GE(crafted, 7);
+}
+
+// Where each field lies in a state and what it is, from the walk itself.
+class FieldMap {
+public:
+    enum Type { kByte, kNumber32, kNumber64, kFrameList, kFrameIndex, kTextureRow };
+    struct Field {
+        std::size_t at;
+        Type type;
+    };
+    std::vector<Field> fields;
+
+    template <class T> void Small(const T&, int, int) { Add(kByte, 1); }
+    template <class T> void Flag(const T&) { Add(kByte, 1); }
+    void Int(const std::int32_t&, std::int32_t, std::int32_t) { Add(kNumber32, 4); }
+    void Word(const std::uint32_t&) { Add(kNumber32, 4); }
+    void Single(const float&, const state::Range&) { Add(kNumber32, 4); }
+    void Double(const double&, const state::Range&) { Add(kNumber64, 8); }
+    void Frames(const std::int32_t (&)[kSequenceFrames]) { Add(kFrameList, kSequenceFrames); }
+    void Frame(const std::int32_t&) { Add(kFrameIndex, 1); }
+    void Texture(const TextureId&, state::Rows) { Add(kTextureRow, 1); }
+    void Name(const char* const&) { Add(kByte, 1); }
+
+private:
+    void Add(Type type, std::size_t size) {
+        fields.push_back(Field{at_, type});
+        at_ += size;
+    }
+    std::size_t at_ = kStateHeaderSize;
+};
+
+// One-byte changes of a state: for every field a few, aimed where a host
+// would trip (a number's top byte made near a trillion, huge or not a number;
+// a frame of a larger sheet; every row of the catalogue), and then a sample
+// of all the bytes set to the ends of their ranges or with a bit turned.
+std::vector<std::pair<std::size_t, std::uint8_t>> OneByteChanges(const Bytes& good, int salt) {
+    FieldMap map;
+    const std::uint32_t word = 0;
+    state::WalkState(map, World(), word);
+    std::vector<std::pair<std::size_t, std::uint8_t>> changes;
+    constexpr std::uint8_t kTops[] = {0x53, 0xD3, 0x4B, 0x7F, 0x42, 0xC2};
+    int k = salt;
+    for (const FieldMap::Field& f : map.fields) {
+        ++k;
+        switch (f.type) {
+        case FieldMap::kNumber32:
+            changes.emplace_back(f.at + 3, kTops[k % 4]);
+            break;
+        case FieldMap::kNumber64:
+            changes.emplace_back(f.at + 7, kTops[2 + k % 4]);
+            break;
+        case FieldMap::kFrameList:
+            changes.emplace_back(f.at + static_cast<std::size_t>(k % kSequenceFrames), 4 + (k * 7) % 36);
+            break;
+        case FieldMap::kFrameIndex:
+            changes.emplace_back(f.at, 4 + (k * 5) % 36);
+            break;
+        case FieldMap::kTextureRow:
+            for (int row = -1; row < kTextureCount; ++row) {
+                changes.emplace_back(f.at, static_cast<std::uint8_t>(row));
+            }
+            break;
+        case FieldMap::kByte:
+            changes.emplace_back(f.at, k % 3 == 0 ? 0x7F : (k % 3 == 1 ? 0xFE : 2));
+            break;
+        }
+    }
+    constexpr std::uint8_t kEdges[] = {0x00, 0xFF, 0x7F, 0x80, 0x01, 0x10, 0x20, 0x27};
+    constexpr std::size_t kStride = 29;
+    for (std::size_t i = kStateHeaderSize + static_cast<std::size_t>(salt); i < good.size(); i += kStride) {
+        const std::size_t n = i / kStride;
+        changes.emplace_back(i, n % 2 == 0 ? kEdges[(n / 2) % std::size(kEdges)]
+                                           : static_cast<std::uint8_t>(good[i] ^ (1u << (n / 2 % 8))));
+    }
+    return changes;
+}
+
+// A host that takes states from anywhere. States of every level, and of a
+// game that is over, crafted a byte at a time and resealed: each one the game
+// accepts plays 300 frames with no frame outside its sheet, no texture never
+// handed out and no number that is not finite, and stays saveable.
+TEST(CraftedStateTest, EveryCraftedStateTheGameAcceptsPlaysSafelyAndStaysSaveable) {
+    CheckingHost host;
+    host.KeepGoing();
+    host.Open();
+    ApplyModuleLoadDefaults();
+    FixRandomSeed(1);
+    TheClient()->Initialize(&host, 0, 0);
+
+    // One state written by the game for each level and for the game over.
+    std::map<std::pair<int, int>, Bytes> states;
+    for (const auto& entry : std::filesystem::directory_iterator(RAVELMOOR_STATE_CORPUS)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const Bytes state((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (LoadGameState(state.data(), state.size())) {
+            states.emplace(std::make_pair(World().level, World().GameMode), state);
+        }
+    }
+    ASSERT_GE(states.size(), 5u) << "the corpus holds every level and a game that is over";
+
+    int accepted = 0;
+    int refused = 0;
+    int salt = 0;
+    for (const auto& [where, good] : states) {
+        for (const auto& [at, value] : OneByteChanges(good, salt++)) {
+            Bytes crafted = good;
+            crafted[at] = value;
+            Reseal(crafted);
+            if (!LoadGameState(crafted.data(), crafted.size())) {
+                ++refused;
+                continue;
+            }
+            ++accepted;
+            EXPECT_EQ(PlayLoadedGame(host, crafted.data(), crafted.size(), 300), "")
+                << "byte " << at << " set to " << int{value} << " in a state of level " << where.first
+                << (where.second == kGameOver ? ", game over" : "");
+        }
+    }
+    // Both ways are taken: the changes reach the checks and get past them.
+    EXPECT_GT(accepted, 100);
+    EXPECT_GT(refused, 100);
 }
