@@ -32,8 +32,8 @@ using TextureId = std::int32_t;
 
 // Services the host offers the module. Positions 0, 3, 5 to 9 and 14 exist in
 // the table but are never called by the module.
-// Implement every position, the never-called ones as empty functions (docs/hosting.md,
-// "Host services").
+// Implement every position, the never-called ones as empty functions; a string
+// passed in lives only for the call (docs/hosting.md, "Host services").
 class IMiniGameHost {
 public:
     // Never called; the slot keeps the table's layout.
@@ -91,7 +91,7 @@ protected:
 // elsewhere it takes two (complete and deleting), so each later slot sits one
 // further on.
 // docs/hosting.md, "The life of a game": Initialize once, then per frame the input,
-// Update and RenderFrame, all from one thread.
+// Update and RenderFrame, all from one thread. Every slot returns true.
 class IMiniGameClient {
 public:
     // The client is the module's static object: never delete it.
