@@ -89,31 +89,74 @@ constexpr int kBassSteps[] = {0, 7, 12, 7};
 
 // [SECTION] The voices ------------------------------------------------------
 
+// One period of a voice, sampled once, so that a minute of notes costs a table
+// look-up a sample rather than a handful of sines.
+constexpr int kWaveSize = 4096;
+struct Wave {
+    float v[kWaveSize + 1];
+    // The voice at `phase` cycles (0 to 1), between two table entries.
+    float at(double phase) const {
+        const double p = phase * kWaveSize;
+        const int i = static_cast<int>(p);
+        return v[i] + (v[i + 1] - v[i]) * static_cast<float>(p - i);
+    }
+};
+
+template <typename F> Wave MakeWave(F shape) {
+    Wave w{};
+    for (int i = 0; i <= kWaveSize; ++i) {
+        w.v[i] = static_cast<float>(shape(kTau * i / kWaveSize));
+    }
+    return w;
+}
+
+// A soft triangle (its first three odd partials) for the melody, a round tone
+// with its octave for the bass, a sine for the vibrato.
+const Wave& MelodyWave() {
+    static const Wave w = MakeWave([](double p) { return std::sin(p) - std::sin(3 * p) / 9 + std::sin(5 * p) / 25; });
+    return w;
+}
+const Wave& BassWave() {
+    static const Wave w = MakeWave([](double p) { return std::sin(p) + 0.3 * std::sin(2 * p); });
+    return w;
+}
+const Wave& SineWave() {
+    static const Wave w = MakeWave([](double p) { return std::sin(p); });
+    return w;
+}
+
 // Adds one note of `seconds` at `start`: a quick rise, a fall to a held
 // level and a release that reaches silence at the note's end.
 void AddNote(std::vector<float>& out, int rate, double start, double seconds, double hz, float level, bool bass) {
     const std::size_t first = static_cast<std::size_t>(start * rate);
     const std::size_t n = static_cast<std::size_t>(seconds * rate);
     const double release = 0.04;
-    double phase = 0;
+    const Wave& voice = bass ? BassWave() : MelodyWave();
+    const double fall = std::exp(-1.0 / (0.08 * rate)); // the fall to the held level, a sample at a time
+    double decay = 1.0, phase = 0, vibratoPhase = 0;
     for (std::size_t i = 0; i < n && first + i < out.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
         const double left = seconds - t;
-        double env = t < 0.01 ? t / 0.01 : 0.55 + 0.45 * std::exp(-(t - 0.01) / 0.08);
+        double env = 1.0;
+        if (t < 0.01) {
+            env = t / 0.01;
+        } else {
+            env = 0.55 + 0.45 * decay;
+            decay *= fall;
+        }
         if (left < release) {
             env *= left / release;
         }
         // A touch of vibrato on the longer melody notes.
-        const double vibrato = bass || t < 0.2 ? 1.0 : 1.0 + 0.004 * std::sin(kTau * 5.5 * t);
-        phase += kTau * hz * vibrato / rate;
-        double v;
-        if (bass) {
-            v = std::sin(phase) + 0.3 * std::sin(2 * phase);
-        } else {
-            // A soft triangle: its first three odd partials.
-            v = std::sin(phase) - std::sin(3 * phase) / 9 + std::sin(5 * phase) / 25;
+        double vibrato = 1.0;
+        if (!bass && t >= 0.2) {
+            vibrato += 0.004 * SineWave().at(vibratoPhase);
+            vibratoPhase += 5.5 / rate;
+            vibratoPhase -= std::floor(vibratoPhase);
         }
-        out[first + i] += static_cast<float>(v * env) * level;
+        out[first + i] += voice.at(phase) * static_cast<float>(env) * level;
+        phase += hz * vibrato / rate;
+        phase -= std::floor(phase);
     }
 }
 
@@ -121,12 +164,14 @@ void AddNote(std::vector<float>& out, int rate, double start, double seconds, do
 void AddTick(std::vector<float>& out, int rate, double start, Noise& noise, float level) {
     const std::size_t first = static_cast<std::size_t>(start * rate);
     const std::size_t n = static_cast<std::size_t>(0.03 * rate);
+    const double fade = std::exp(-1.0 / (0.008 * rate));
+    double env = 1.0;
     BandFilter filter;
+    const float centre = BandFilter::Coefficient(7000, rate);
     for (std::size_t i = 0; i < n && first + i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / rate;
-        filter.step(noise.next(), 7000, 1.2f, rate);
-        const double env = std::exp(-t / 0.008) * (1.0 - static_cast<double>(i) / n);
-        out[first + i] += filter.band * static_cast<float>(env) * level;
+        filter.stepWith(noise.next(), centre, 1.2f);
+        out[first + i] += filter.band * static_cast<float>(env * (1.0 - static_cast<double>(i) / n)) * level;
+        env *= fade;
     }
 }
 

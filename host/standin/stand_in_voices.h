@@ -32,8 +32,12 @@ private:
 class BandFilter {
 public:
     // `q` above about 0.5; a larger value is a narrower band.
-    void step(float input, float hz, float q, int rate) {
-        const float f = 2.0f * static_cast<float>(std::sin(kTau * 0.5 * std::fmin(hz, rate / 6.0) / rate));
+    void step(float input, float hz, float q, int rate) { stepWith(input, Coefficient(hz, rate), q); }
+    // The same with the centre frequency's coefficient worked out once.
+    static float Coefficient(float hz, int rate) {
+        return 2.0f * static_cast<float>(std::sin(kTau * 0.5 * std::fmin(hz, rate / 6.0) / rate));
+    }
+    void stepWith(float input, float f, float q) {
         low += f * band;
         const float high = input - low - band / q;
         band += f * high;
