@@ -188,3 +188,20 @@ Art LoadArt(const MediaFolder& media, const std::string& path, const GridRequest
     art.source = ArtSource::StandIn;
     return art;
 }
+
+void ArtSize(const MediaFolder& media, const std::string& path, const GridRequest& request, ArtBudget& budget,
+             int& width, int& height) {
+    for (const bool dds : {true, false}) {
+        const auto file = media.find(dds ? path : WithExtension(path, ".png"));
+        std::string error, note;
+        int w = 0, h = 0;
+        if (file && (dds ? ReadDdsSize(*file, w, h, error) : ReadPngSize(*file, w, h, error)) &&
+            Unfit(w, h, request, budget, note).empty()) {
+            budget.left -= std::min(budget.left, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+            width = w;
+            height = h;
+            return;
+        }
+    }
+    StandInSize(path, request, width, height);
+}

@@ -52,3 +52,8 @@ struct Art {
 // frame of its grid a pixel; one smaller than its grid asks for is used and
 // named. The budget is charged for the picture used.
 Art LoadArt(const MediaFolder& media, const std::string& path, const GridRequest& request, ArtBudget* budget = nullptr);
+// The size of the picture LoadArt would show for `path`, from the files'
+// headers alone (a run that draws nothing still answers GetFrameSize as a
+// drawing one does); the stand-in's size where no file fits.
+void ArtSize(const MediaFolder& media, const std::string& path, const GridRequest& request, ArtBudget& budget,
+             int& width, int& height);

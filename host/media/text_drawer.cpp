@@ -113,6 +113,11 @@ TTF_Font* TextDrawer::font(int size, bool bold) {
         return it->second;
     }
     TTF_Font* f = TTF_OpenFont((bold ? bold_ : regular_).c_str(), size);
+    if (f != nullptr) {
+        // Letters at their fractional places, as browsers set them, so that a
+        // line is as wide in both players.
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT_SUBPIXEL);
+    }
     fonts_[key] = f; // a font that does not open is not tried again
     return f;
 }
@@ -148,7 +153,7 @@ const TextDrawer::Line* TextDrawer::line(Renderer& renderer, const std::string& 
             return nullptr;
         }
         const SDL_Color c{255, 255, 255, 255}; // white, tinted when drawn
-        SDL_Surface* s = wrapWidth > 0
+        SDL_Surface* s = wrapWidth >= 0
                              ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), c, static_cast<Uint32>(wrapWidth))
                              : TTF_RenderUTF8_Blended(f, text.c_str(), c);
         // A line that cannot be made is kept without a texture, so that it
@@ -158,6 +163,10 @@ const TextDrawer::Line* TextDrawer::line(Renderer& renderer, const std::string& 
             l.texture = SDL_CreateTextureFromSurface(renderer.sdl(), s);
             l.w = s->w;
             l.h = s->h;
+            // The surface may be a little taller than its lines where a letter
+            // reaches below the font's descender; its lines lie from its top.
+            l.rowHeight = TTF_FontHeight(f);
+            l.rows = std::max(1, s->h / std::max(1, TTF_FontLineSkip(f)));
             SDL_FreeSurface(s);
         }
         if (l.texture != nullptr) {
@@ -180,14 +189,15 @@ void TextDrawer::draw(Renderer& renderer, const std::string& key, float x, float
     const std::string& text = words(key);
     const bool centred = (format & kFlagCentre) != 0;
     // Several lines only when the format asks for word breaks or the text has
-    // line breaks of its own; centring down applies to a single line.
+    // line breaks of its own (a wrap width of 0 breaks at those alone, where
+    // a wide one would make every such line that wide); -1 is one line.
     const int wrap = (format & kFlagWordBreak) ? std::max(1, static_cast<int>(width))
-                                               : (text.find('\n') != std::string::npos ? 0x7FFF : 0);
+                                               : (text.find('\n') != std::string::npos ? 0 : -1);
     const Line* l = line(renderer, text, TextPointSize(format, height), centred, wrap);
     if (l == nullptr) {
         return;
     }
-    const SDL_Point at = PlaceText(format, x, y, width, height, l->w, l->h);
+    const SDL_Point at = PlaceText(format, x, y, width, height, l->w, l->rows * l->rowHeight);
     const ClipRect box{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)),
                        static_cast<int>(std::ceil(x + width)), static_cast<int>(std::ceil(y + height))};
     renderer.drawOverlay(l->texture, at.x, at.y, l->w, l->h, colour, box);
@@ -198,7 +208,7 @@ void TextDrawer::drawCentred(Renderer& renderer, const std::string& text, int cx
     if (!isOpen()) {
         return;
     }
-    const Line* l = line(renderer, text, pointSize, bold, 0);
+    const Line* l = line(renderer, text, pointSize, bold, -1);
     if (l != nullptr) {
         renderer.drawOverlay(l->texture, cx - l->w / 2, y, l->w, l->h, colour,
                              ClipRect{0, 0, kScreenWidth, kScreenHeight});

@@ -29,7 +29,11 @@ bool CheckFont(const std::string& path, std::string& error);
 // `words` cut to at most `most` bytes, at the start of a UTF-8 character.
 std::string CutText(const std::string& words, std::size_t most);
 
-// Where a line of w × h pixels goes in the box for the given format.
+// Where a block of w × h pixels goes in the box for the given format. A
+// block of text is its widest line wide and its lines times the font's
+// height tall (the font's ascender to its descender, rounded up), whatever
+// its letters, and each line's baseline lies the font's ascent below the
+// line's top: the browser's host places text by the same rule.
 SDL_Point PlaceText(int format, float x, float y, float boxWidth, float boxHeight, int w, int h);
 // The point size for a box: as tall as a centred box allows, up to 24;
 // 18 for everything else.
@@ -67,9 +71,13 @@ private:
     struct Line {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        int rows = 1;      // lines of text in it
+        int rowHeight = 0; // the font's height, from which the block is placed
         std::uint64_t lastUsed = 0;
     };
     TTF_Font* font(int size, bool bold);
+    // wrapWidth: -1 for one line, 0 for breaks at the text's own line breaks only, else the width
+    // to break words at.
     const Line* line(Renderer& renderer, const std::string& text, int size, bool bold, int wrapWidth);
 
     const StringTable& strings_;

@@ -184,7 +184,8 @@ int RecordingHost::LoadTexture(const std::string& path, int mode, float frameWid
     const int id = behind != nullptr ? behind->LoadTexture(path, mode, frameWidth, frameHeight, originX, originY, left,
                                                            top, right, bottom, columns, rows)
                                      : static_cast<int>(textures_.size()) + 1;
-    textures_.push_back(TextureInfo{path, frameWidth, frameHeight, originX, originY, columns, rows});
+    textures_.push_back(
+        TextureInfo{path, frameWidth, frameHeight, originX, originY, columns, rows, left, top, right, bottom});
     note(HostOp::LoadTexture, [&](HostCall& c) {
         c.text = path;
         c.mode = mode;
@@ -212,6 +213,9 @@ bool RecordingHost::GetFrameSize(int texture, float& width, float& height) {
         const bool whole = info->frameWidth < 0 || info->frameHeight < 0;
         width = whole ? kWholeImageSize : info->frameWidth;
         height = whole ? kWholeImageSize : info->frameHeight;
+        if (whole && wholePictureSize) {
+            wholePictureSize(*info, width, height);
+        }
     }
     note(HostOp::GetFrameSize, [&](HostCall& c) {
         c.texture = texture;

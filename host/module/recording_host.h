@@ -70,6 +70,7 @@ public:
         float frameWidth, frameHeight;
         float originX, originY;
         int columns, rows;
+        float left = 0, top = 0, right = 1, bottom = 1; // the part of the picture the grid is in
     };
 
     // Whether calls are kept in calls() (tests) or only counted (long runs).
@@ -79,6 +80,10 @@ public:
     // The host that carries every call out after it is recorded, or null. It
     // hands out texture ids in order from 1, as this one would.
     IMiniGameHost* behind = nullptr;
+    // With no host behind: the frame size of a whole-picture texture (its
+    // picture's own size, which a run that draws nothing reads from the
+    // file's header). Unset, a stand-in 32 × 32.
+    std::function<void(const TextureInfo& texture, float& width, float& height)> wholePictureSize;
 
     const std::vector<HostCall>& calls() const { return calls_; }
     // Forgets the calls so far and their counts (textures stay loaded).

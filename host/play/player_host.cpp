@@ -24,6 +24,17 @@ void NoteOnce::operator()(const std::string& subject, const std::string& what) {
     }
 }
 
+void WholePictureSize(const MediaFolder& media, const RecordingHost::TextureInfo& t, float& width, float& height) {
+    const GridRequest request{t.frameWidth, t.frameHeight, t.originX, t.originY, t.left,
+                              t.top,        t.right,       t.bottom,  t.columns, t.rows};
+    ArtBudget budget;
+    int w = 0, h = 0;
+    ArtSize(media, t.path, request, budget, w, h);
+    const FrameGrid grid = MakeFrameGrid(request, w, h);
+    width = grid.drawWidth;
+    height = grid.drawHeight;
+}
+
 PlayerHost::PlayerHost(const MediaFolder& media, NoteOnce& notes, Renderer* renderer, TextDrawer* text,
                        SoundPlayer* sound)
     : media_(media), notes_(notes), renderer_(renderer), text_(text), sound_(sound) {}

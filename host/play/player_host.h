@@ -17,6 +17,7 @@
 
 #include "media/images.h"
 #include "media/media.h"
+#include "module/recording_host.h"
 #include "ravelmoor/minigame.h"
 
 // The one note for a run without any media folder.
@@ -36,6 +37,10 @@ public:
 private:
     std::set<std::string> seen_;
 };
+
+// The frame size a drawing run gives a whole-picture texture, from its
+// picture's header alone: for the recorder of a run that draws nothing.
+void WholePictureSize(const MediaFolder& media, const RecordingHost::TextureInfo& texture, float& width, float& height);
 
 class PlayerHost final : public IMiniGameHost {
 public:

@@ -90,6 +90,11 @@ bool RunDriver::startGame(const GameOutputs& out) {
         player_ = std::make_unique<PlayerHost>(setup_.media, *out.notes, out.renderer, out.text, out.sound);
         player_->listStandIns = o_.verbose;
         host_->behind = player_.get();
+    } else {
+        // Drawn or not, the game is told a whole picture's own size.
+        host_->wholePictureSize = [this](const RecordingHost::TextureInfo& t, float& width, float& height) {
+            WholePictureSize(setup_.media, t, width, height);
+        };
     }
     host_->keepCalls = false;
     pilot_.reset();

@@ -1,6 +1,6 @@
 // The renderer: frame grids to source rectangles, origins and scales to
 // screen rectangles rounded to whole pixels (SDL's software path would
-// truncate them), and the clip kept as the game set it.
+// truncate them), and the clip kept as the game set it, from frame to frame.
 #include "render/renderer.h"
 
 #include <algorithm>
@@ -97,6 +97,7 @@ void Renderer::dropTextures() {
         SDL_DestroyTexture(t.texture);
     }
     textures_.clear();
+    gameClip_ = clip_ = ClipRect{};
 }
 
 const FrameGrid* Renderer::grid(int id) const {
@@ -109,7 +110,7 @@ void Renderer::beginFrame() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    clip_ = ClipRect{};
+    clip_ = gameClip_;
 }
 
 void Renderer::applyClip(const ClipRect& c) {
@@ -118,7 +119,11 @@ void Renderer::applyClip(const ClipRect& c) {
 }
 
 void Renderer::setClip(int left, int top, int right, int bottom) {
-    clip_ = ScreenClip(left, top, right, bottom);
+    gameClip_ = clip_ = ScreenClip(left, top, right, bottom);
+}
+
+void Renderer::useWholeScreen() {
+    clip_ = ClipRect{};
 }
 
 void Renderer::drawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,

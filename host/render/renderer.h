@@ -48,14 +48,20 @@ public:
 
     SDL_Renderer* sdl() const { return renderer_; }
 
-    // Textures by the game's ids; a new game starts with none.
+    // Textures by the game's ids; a new game starts with none, and with the
+    // whole screen as its clip.
     bool setTexture(int id, const RgbaImage& image, const GridRequest& request);
     void dropTextures();
     const FrameGrid* grid(int id) const;
 
-    // Starts a frame: black screen, clipping off.
+    // Starts a frame: black screen, and the clip the game set last, which
+    // holds until it sets another.
     void beginFrame();
+    // The game's clip.
     void setClip(int left, int top, int right, int bottom);
+    // The whole screen for the player's own screens over the game's frame,
+    // until the next frame brings the game's clip back.
+    void useWholeScreen();
     const ClipRect& clip() const { return clip_; }
     void drawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
                     float scaleY, float u0, float v0, float u1, float v1);
@@ -72,7 +78,8 @@ private:
     };
     SDL_Renderer* renderer_;
     std::map<int, Texture> textures_;
-    ClipRect clip_;
+    ClipRect clip_;     // what draws are clipped to now
+    ClipRect gameClip_; // what the game last set
 };
 
 // An ARGB colour as SDL's colour and alpha modulation.

@@ -4,7 +4,7 @@
 #include "render/renderer.h"
 
 void OpenScreen(Renderer& renderer) {
-    renderer.setClip(0, 0, kScreenWidth, kScreenHeight);
+    renderer.useWholeScreen();
     SDL_RenderSetClipRect(renderer.sdl(), nullptr);
 }
 

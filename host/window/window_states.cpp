@@ -64,7 +64,7 @@ bool WindowPlay::drawNotice(bool overOverlays) {
     if (!ended_ && !overOverlays) {
         SDL_RenderCopy(r, screen_.screen, nullptr, nullptr);
     }
-    renderer_.setClip(0, 0, kScreenWidth, kScreenHeight);
+    renderer_.useWholeScreen();
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 170);

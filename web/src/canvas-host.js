@@ -60,6 +60,30 @@ export function textPointSize(format, boxHeight) {
   return 18;
 }
 
+// A font's ascent and height in whole pixels, as the native player's SDL_ttf
+// takes them from the font (its ascender, and its ascender to its descender,
+// scaled to the size and rounded up): a block of text is its lines times the
+// height tall, and each line's baseline lies the ascent below the line's
+// top, so that both players put the same text on the same rows. `font` is
+// the font's ascender and descender at 2048 px (a font's own units, for most
+// fonts), which the browser reports exactly where it rounds them at smaller
+// sizes.
+export function fontRows(font, size) {
+  const scale = size / 2048;
+  const up = (v) => Math.ceil(v - 1e-6);
+  return { ascent: up(font.ascent * scale), height: up((font.ascent + font.descent) * scale) };
+}
+
+// The ascender and descender at 2048 px of the font a 2D context would use.
+function fontUnits(ctx, face) {
+  ctx.font = `${face.bold ? "bold " : ""}2048px ${FONT_FAMILY}`;
+  const m = ctx.measureText("Hg");
+  if (!Number.isFinite(m.fontBoundingBoxAscent) || !Number.isFinite(m.fontBoundingBoxDescent)) {
+    return { ascent: 1901, descent: 483 }; // DejaVu Sans's, for a browser that does not tell
+  }
+  return { ascent: m.fontBoundingBoxAscent, descent: m.fontBoundingBoxDescent };
+}
+
 // Where a block of w x h pixels goes in the box for the given format.
 export function placeText(format, x, y, boxWidth, boxHeight, w, h) {
   let px = x;
@@ -96,6 +120,22 @@ function wrapLines(ctx, text, width) {
   return out;
 }
 
+// Tinted copies kept per texture; a game that cycles colours starts afresh.
+const TINTS_KEPT = 16;
+
+// RGBA texels multiplied by an RGB colour, each channel c * t / 255 rounded
+// down as SDL's software renderer does; opacity as it was.
+export function tintTexels(texels, rgb) {
+  const tr = (rgb >>> 16) & 255;
+  const tg = (rgb >>> 8) & 255;
+  const tb = rgb & 255;
+  for (let i = 0; i < texels.length; i += 4) {
+    texels[i] = Math.floor((texels[i] * tr) / 255);
+    texels[i + 1] = Math.floor((texels[i + 1] * tg) / 255);
+    texels[i + 2] = Math.floor((texels[i + 2] * tb) / 255);
+  }
+}
+
 const cssColour = (argb) =>
   `rgba(${(argb >>> 16) & 255},${(argb >>> 8) & 255},${argb & 255},${((argb >>> 24) & 255) / 255})`;
 
@@ -114,6 +154,7 @@ export class CanvasHost {
     this.onEndGame = onEndGame;
     this.textures = [];
     this.failedTexts = new Set();
+    this.fonts = new Map(); // "bold" or "regular" -> its ascender and descender at 2048 px
     this.cutWarned = false;
     this.clip = [0, 0, SCREEN_WIDTH, SCREEN_HEIGHT];
     this.ctx.imageSmoothingEnabled = false;
@@ -172,18 +213,22 @@ export class CanvasHost {
     return t ? { width: t.grid.drawWidth, height: t.grid.drawHeight } : null;
   }
 
-  // The texture multiplied by an RGB colour, made once per colour.
+  // The texture with each texel's colour multiplied by an RGB colour and
+  // its opacity kept, as the native renderer's colour modulation does (a
+  // transparent texel stays transparent, whatever the tint); made once per
+  // colour, and kept for the game's few colours only.
   tinted(t, rgb) {
     let out = t.tints.get(rgb);
     if (!out) {
       out = this.createCanvas(t.image.width, t.image.height);
       const c = out.getContext("2d");
       c.drawImage(t.image, 0, 0);
-      c.globalCompositeOperation = "multiply";
-      c.fillStyle = `rgb(${(rgb >>> 16) & 255},${(rgb >>> 8) & 255},${rgb & 255})`;
-      c.fillRect(0, 0, out.width, out.height);
-      c.globalCompositeOperation = "destination-in";
-      c.drawImage(t.image, 0, 0);
+      const data = c.getImageData(0, 0, out.width, out.height);
+      tintTexels(data.data, rgb);
+      c.putImageData(data, 0, 0);
+      if (t.tints.size >= TINTS_KEPT) {
+        t.tints.clear();
+      }
       t.tints.set(rgb, out);
     }
     return out;
@@ -277,11 +322,16 @@ export class CanvasHost {
   drawTextNow(text, x, y, width, height, format, colour, size) {
     const ctx = this.ctx;
     // Centred texts (the title) are bold, as in the native player.
-    ctx.font = `${format & FORMAT_CENTRE ? "bold " : ""}${size}px ${FONT_FAMILY}`;
-    const lineHeight = Math.round(size * 1.2);
+    const bold = (format & FORMAT_CENTRE) !== 0;
+    const weight = bold ? "bold" : "regular";
+    if (!this.fonts.has(weight)) {
+      this.fonts.set(weight, fontUnits(ctx, { bold }));
+    }
+    const rows = fontRows(this.fonts.get(weight), size);
+    ctx.font = `${bold ? "bold " : ""}${size}px ${FONT_FAMILY}`;
     const lines = format & FORMAT_WRAP ? wrapLines(ctx, text, width) : text.split("\n");
-    const blockWidth = Math.max(0, ...lines.map((line) => ctx.measureText(line).width));
-    const at = placeText(format, x, y, width, height, blockWidth, lines.length * lineHeight);
+    const blockWidth = Math.max(0, ...lines.map((line) => Math.ceil(ctx.measureText(line).width)));
+    const at = placeText(format, x, y, width, height, blockWidth, lines.length * rows.height);
     ctx.save();
     try {
       ctx.beginPath();
@@ -290,12 +340,10 @@ export class CanvasHost {
       ctx.rect(left, top, Math.ceil(x + width) - left, Math.ceil(y + height) - top);
       ctx.clip();
       ctx.fillStyle = cssColour(colour);
-      ctx.textBaseline = "top";
-      ctx.textAlign = format & FORMAT_CENTRE ? "center" : format & FORMAT_RIGHT ? "right" : "left";
-      const lineX = format & FORMAT_CENTRE ? at.x + blockWidth / 2 : format & FORMAT_RIGHT ? at.x + blockWidth : at.x;
-      lines.forEach((line, i) =>
-        ctx.fillText(line, Math.round(lineX), at.y + i * lineHeight + Math.round((lineHeight - size) / 2)),
-      );
+      // The lines start at the block's left edge, as the native player's do.
+      ctx.textBaseline = "alphabetic";
+      ctx.textAlign = "left";
+      lines.forEach((line, i) => ctx.fillText(line, at.x, at.y + i * rows.height + rows.ascent));
     } finally {
       ctx.restore();
     }

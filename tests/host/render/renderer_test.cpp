@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "media/images.h"
 #include "media/text_drawer.h"
 #include "play/player_host.h"
 #include "render/renderer.h"
@@ -111,6 +112,27 @@ TEST_F(RendererTest, AClipAppliesToLaterDrawsOnly) {
     EXPECT_TRUE(Lit(405, 405));
 }
 
+TEST_F(RendererTest, TheGamesClipHoldsIntoLaterFramesAndThePlayersOwnScreensLeaveItAlone) {
+    Solid(1, 64, 64, 1, 1);
+    renderer->setClip(10, 20, 30, 40);
+    renderer->beginFrame(); // a new frame keeps the clip the game set
+    Draw(1, 0, 0);
+    EXPECT_TRUE(Lit(10, 20));
+    EXPECT_FALSE(Lit(5, 5));
+    renderer->useWholeScreen(); // the pause or end screen over the frame
+    Draw(1, 0, 0);
+    EXPECT_TRUE(Lit(5, 5));
+    renderer->beginFrame(); // and the game's clip is back on the next frame
+    Draw(1, 0, 0);
+    EXPECT_FALSE(Lit(5, 5));
+    EXPECT_TRUE(Lit(29, 39));
+    renderer->dropTextures(); // a new game starts on the whole screen
+    Solid(1, 64, 64, 1, 1);
+    renderer->beginFrame();
+    Draw(1, 0, 0);
+    EXPECT_TRUE(Lit(5, 5));
+}
+
 TEST_F(RendererTest, TheOriginLandsOnThePointGiven) {
     Solid(1, 10, 10, 1, 1, 3, 4);
     Draw(1, 100, 100);
@@ -183,6 +205,39 @@ TEST_F(RendererTest, GetFrameSizeAnswersFromTheLoadedPicture) {
     EXPECT_EQ(notes.count(), 1u) << "one note for the missing media folder, not one per texture";
 }
 
+// A headless run that draws nothing reads each whole picture's header, so
+// the game is told the same frame sizes as in a run that draws.
+TEST_F(RendererTest, AWholePicturesSizeWithoutDrawingIsTheOneADrawingRunGives) {
+    const std::string dir = FreshFolder("frame-size");
+    std::string error;
+    ASSERT_TRUE(WritePng(RgbaImage(100, 50), dir + "/Mouse_Pointer.png", error)) << error;
+    MediaFolder pack;
+    ASSERT_TRUE(pack.open(dir, error)) << error;
+    const MediaFolder none;
+    for (const MediaFolder* media : std::initializer_list<const MediaFolder*>{&pack, &none}) {
+        SCOPED_TRACE(media->isOpen() ? "a picture of 100 x 50" : "the stand-in");
+        NoteOnce notes;
+        notes.write = [](const std::string&) {};
+        PlayerHost drawing(*media, notes, renderer.get(), nullptr, nullptr);
+        RecordingHost blind;
+        blind.wholePictureSize = [media](const RecordingHost::TextureInfo& t, float& w, float& h) {
+            WholePictureSize(*media, t, w, h);
+        };
+        for (IMiniGameHost* host : std::initializer_list<IMiniGameHost*>{&drawing, &blind}) {
+            host->LoadTexture("Media\\Mouse_Pointer.dds", 0, -1, -1, 0, 0, 0, 0, 1, 1, 1, 1);
+            host->LoadTexture("Media\\Button_Exit2.dds", 0, 47, 47, 0, 0, 0, 0, 1, 1, 1, 2);
+        }
+        float dw = 0, dh = 0, bw = 0, bh = 0;
+        ASSERT_TRUE(drawing.GetFrameSize(1, dw, dh));
+        ASSERT_TRUE(blind.GetFrameSize(1, bw, bh));
+        EXPECT_EQ(bw, dw);
+        EXPECT_EQ(bh, dh);
+        EXPECT_EQ(bw, media->isOpen() ? 100 : 32);
+        ASSERT_TRUE(blind.GetFrameSize(2, bw, bh));
+        EXPECT_EQ(bw, 47) << "a frame of a given size is that size";
+    }
+}
+
 TEST_F(RendererTest, TextIsRenderedOnceWhileItStaysTheSame) {
     StringTable strings;
     strings.parse(kDefaultStrings);
@@ -217,8 +272,8 @@ TEST_F(RendererTest, TextIsRenderedOnceWhileItStaysTheSame) {
 TEST_F(RendererTest, AnOverlongTextIsCutOnceAndALineThatCannotBeRenderedIsNotTriedAgain) {
     StringTable strings;
     strings.parse("Long = " + std::string(5000, 'x') + "\nWide = " + std::string(1023, 'y') + "\u00e9\n" +
-                  // A zero-width space alone has no width: SDL_ttf makes no line of it.
-                  "Nothing = \u200b\n");
+                  // Two line breaks alone have no width: SDL_ttf makes no line of them.
+                  "Nothing = \\n\\n\n");
     TextDrawer text(strings);
     std::vector<std::string> reports;
     text.report = [&](const std::string& key, const std::string& why) { reports.push_back(key + ": " + why); };
