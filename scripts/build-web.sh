@@ -39,6 +39,8 @@ done
 OUT="${OUT:-$ROOT/out/web}"
 
 "$ROOT/scripts/install-deps.sh" web
+# Flags meant for this machine's own compiler are not the cross compiler's.
+unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cd "$ROOT"
 cmake --preset web -B "$BUILD" > /dev/null

@@ -48,6 +48,8 @@ fi
 BUILD="${BUILD:-$ROOT/build/windows-$ARCH}"
 
 "$ROOT/scripts/install-deps.sh" windows
+# Flags meant for this machine's own compiler are not the cross compiler's.
+unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cd "$ROOT"
 cmake --preset "windows-$ARCH" -B "$BUILD" -DRAVELMOOR_WINE_TEST_HOST="$TESTS" > /dev/null

@@ -13,10 +13,11 @@ scripts/install-deps.sh package
 BUILD=build/package
 echo "package: configuring and building the release tree in $BUILD"
 mkdir -p build
-# Debian's hardening flags (fortified functions, stack protector, relro and now).
-export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-export LDFLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,-z,now"
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DRAVELMOOR_WERROR=ON -DRAVELMOOR_TESTS=OFF \
+# Debian's hardening flags (fortified functions, stack protector, relro and now),
+# for this tree only: the Windows build below has a compiler of its own.
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+  LDFLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,-z,now" \
+  cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DRAVELMOOR_WERROR=ON -DRAVELMOOR_TESTS=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr > "$BUILD.configure.log" 2>&1 || { cat "$BUILD.configure.log" >&2; exit 1; }
 cmake --build "$BUILD" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 mkdir -p out/packages
