@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages a group of jobs needs:
 #   play     build and play the game (compiler, CMake, SDL2 and its libraries,
-#            libsquish, a font)
-#   test     the test suite, fuzzing, memcheck and benchmarks
+#            libsquish, a font, and the frontend core's sound libraries)
+#   test     the test suite, fuzzing, memcheck and benchmarks, and the
+#            frontend (retroarch) the core is tried in
 #   web      the browser build and its tests
 #   windows  the Windows DLLs (x64 and x86), their check hosts and the tests
 #            under Wine; 32-bit Wine needs Debian's i386 architecture, which
@@ -14,9 +15,9 @@
 set -euo pipefail
 
 PLAY=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
-  libsquish-dev fonts-dejavu-core)
+  libsquish-dev fonts-dejavu-core libsndfile1-dev libsamplerate0-dev)
 TEST=(clang-14 clang-format libgtest-dev libgmock-dev libbenchmark-dev
-  imagemagick sox libsox-fmt-mp3 xvfb xdotool x11-apps valgrind)
+  imagemagick sox libsox-fmt-mp3 xvfb xdotool x11-apps valgrind retroarch dbus)
 WEB=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
   chromium nodejs imagemagick)
 WINDOWS=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine32:i386 clang-14 lld-14)

@@ -15,10 +15,10 @@ struct ButtonKey {
     int key;
 };
 constexpr ButtonKey kButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, kKeySpace}, // south: jump
-    {SDL_CONTROLLER_BUTTON_X, 'D'},       // west: low strike
-    {SDL_CONTROLLER_BUTTON_Y, 'A'},       // north: high strike
-    {SDL_CONTROLLER_BUTTON_B, 'S'},       // east: medium strike
+    {SDL_CONTROLLER_BUTTON_A, PadKeyOf(PadPlace::South)},
+    {SDL_CONTROLLER_BUTTON_X, PadKeyOf(PadPlace::West)},
+    {SDL_CONTROLLER_BUTTON_Y, PadKeyOf(PadPlace::North)},
+    {SDL_CONTROLLER_BUTTON_B, PadKeyOf(PadPlace::East)},
 };
 
 // The stick walks once pushed past this, and stops once back inside the

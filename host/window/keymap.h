@@ -14,11 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ravelmoor/minigame.h" // the key messages and the game's key codes
-
-// The up and down arrows' codes: keys a keys file may name, though the game
-// reads neither.
-constexpr int kVkUp = 38, kVkDown = 40;
+#include "play/game_keys.h" // the key messages, the game's key codes and the arrows
 
 // The code a game key name stands for, or -1 for "none"; false if unknown.
 bool GameKeyCode(const std::string& name, int& code);

@@ -1,0 +1,269 @@
+// The frontend core's glue: the one place that talks to the frontend. The
+// exports, the environment (options, input descriptors, the keyboard, the
+// log, what the frontend wants drawn), and the content: none (stand-ins, or
+// a media folder in the system directory), a media folder by any file in it,
+// or a zip pack.
+//
+// [SECTION] The frontend's callbacks
+// [SECTION] Content
+// [SECTION] The exports
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "libretro/core_content.h"
+#include "libretro/core_game.h"
+#include "libretro/core_options.h"
+#include "libretro/frontend_api.h"
+#include "render/renderer.h"
+
+#define RAVELMOOR_CORE_EXPORT extern "C" __attribute__((visibility("default")))
+
+#ifndef RAVELMOOR_VERSION
+#define RAVELMOOR_VERSION "0"
+#endif
+
+namespace {
+// [SECTION] The frontend's callbacks --------------------------------------------------------
+struct Frontend {
+    retro_environment_t environment = nullptr;
+    retro_video_refresh_t video = nullptr;
+    retro_audio_sample_t sample = nullptr;
+    retro_audio_sample_batch_t batch = nullptr;
+    retro_input_poll_t poll = nullptr;
+    retro_input_state_t input = nullptr;
+    retro_log_printf_t log = nullptr;
+    bool optionsSet = false;
+};
+Frontend g_frontend;
+
+struct Core {
+    std::unique_ptr<CoreContent> content;
+    std::unique_ptr<CoreGame> game;
+    std::int16_t audio[kFramesPerRun * 2] = {};
+};
+std::unique_ptr<Core> g_core;
+
+void Log(int level, const std::string& line) {
+    if (g_frontend.log != nullptr) {
+        g_frontend.log(level, "[ravelmoor] %s\n", line.c_str());
+    } else {
+        std::fprintf(stderr, "ravelmoor: %s\n", line.c_str());
+    }
+}
+
+bool Environment(unsigned cmd, void* data) {
+    return g_frontend.environment != nullptr && g_frontend.environment(cmd, data);
+}
+
+CoreSettings ReadSettings() {
+    return ReadCoreSettings([](const char* key) -> const char* {
+        retro_variable v{key, nullptr};
+        return Environment(kEnvGetVariable, &v) ? v.value : nullptr;
+    });
+}
+
+const retro_input_descriptor kDescriptors[] = {
+    {0, kDeviceJoypad, 0, kJoypadLeft, "Walk left"}, {0, kDeviceJoypad, 0, kJoypadRight, "Walk right"},
+    {0, kDeviceJoypad, 0, kJoypadUp, "Up"},          {0, kDeviceJoypad, 0, kJoypadDown, "Down"},
+    {0, kDeviceJoypad, 0, kJoypadB, "Jump"},         {0, kDeviceJoypad, 0, kJoypadY, "Low strike"},
+    {0, kDeviceJoypad, 0, kJoypadX, "High strike"},  {0, kDeviceJoypad, 0, kJoypadA, "Medium strike"},
+    {0, kDeviceJoypad, 0, kJoypadStart, "Pause"},    {0, 0, 0, 0, nullptr},
+};
+
+void KeyboardEvent(bool down, unsigned keycode, std::uint32_t, std::uint16_t) {
+    if (g_core && g_core->game) {
+        g_core->game->keyboard(down, keycode);
+    }
+}
+
+PadReading ReadPad() {
+    PadReading r;
+    if (g_frontend.input == nullptr) {
+        return r;
+    }
+    const auto pad = [](unsigned id) { return g_frontend.input(0, kDeviceJoypad, 0, id) != 0; };
+    r.up = pad(kJoypadUp);
+    r.down = pad(kJoypadDown);
+    r.left = pad(kJoypadLeft);
+    r.right = pad(kJoypadRight);
+    r.south = pad(kJoypadB);
+    r.west = pad(kJoypadY);
+    r.north = pad(kJoypadX);
+    r.east = pad(kJoypadA);
+    r.start = pad(kJoypadStart);
+    r.pointerX = g_frontend.input(0, kDevicePointer, 0, kPointerX);
+    r.pointerY = g_frontend.input(0, kDevicePointer, 0, kPointerY);
+    r.pointerPressed = g_frontend.input(0, kDevicePointer, 0, kPointerPressed) != 0;
+    return r;
+}
+
+// [SECTION] Content -------------------------------------------------------------------------
+std::string SystemDirectory() {
+    const char* dir = nullptr;
+    return Environment(kEnvGetSystemDirectory, &dir) && dir != nullptr ? std::string(dir) : std::string();
+}
+} // namespace
+
+// [SECTION] The exports ---------------------------------------------------------------------
+RAVELMOOR_CORE_EXPORT void retro_set_environment(retro_environment_t environment) {
+    g_frontend.environment = environment;
+    bool noGame = true;
+    Environment(kEnvSetSupportNoGame, &noGame);
+    // The frontend asks more than once; the options are set on the first call.
+    if (!g_frontend.optionsSet) {
+        g_frontend.optionsSet = Environment(kEnvSetVariables, const_cast<retro_variable*>(CoreOptionList()));
+    }
+    retro_log_callback log{};
+    if (Environment(kEnvGetLogInterface, &log)) {
+        g_frontend.log = log.log;
+    }
+}
+
+RAVELMOOR_CORE_EXPORT void retro_set_video_refresh(retro_video_refresh_t f) {
+    g_frontend.video = f;
+}
+RAVELMOOR_CORE_EXPORT void retro_set_audio_sample(retro_audio_sample_t f) {
+    g_frontend.sample = f;
+}
+RAVELMOOR_CORE_EXPORT void retro_set_audio_sample_batch(retro_audio_sample_batch_t f) {
+    g_frontend.batch = f;
+}
+RAVELMOOR_CORE_EXPORT void retro_set_input_poll(retro_input_poll_t f) {
+    g_frontend.poll = f;
+}
+RAVELMOOR_CORE_EXPORT void retro_set_input_state(retro_input_state_t f) {
+    g_frontend.input = f;
+}
+
+RAVELMOOR_CORE_EXPORT void retro_init(void) {
+    g_core = std::make_unique<Core>();
+}
+
+RAVELMOOR_CORE_EXPORT void retro_deinit(void) {
+    g_core.reset();
+}
+
+RAVELMOOR_CORE_EXPORT unsigned retro_api_version(void) {
+    return kFrontendApiVersion;
+}
+
+RAVELMOOR_CORE_EXPORT void retro_get_system_info(retro_system_info* info) {
+    *info = retro_system_info{"Ravelmoor", RAVELMOOR_VERSION, kContentExtensions, true, true};
+}
+
+RAVELMOOR_CORE_EXPORT void retro_get_system_av_info(retro_system_av_info* info) {
+    *info = retro_system_av_info{{kScreenWidth, kScreenHeight, kScreenWidth, kScreenHeight, 4.0f / 3.0f},
+                                 {60.0, static_cast<double>(kMixRate)}};
+}
+
+RAVELMOOR_CORE_EXPORT void retro_set_controller_port_device(unsigned, unsigned) {}
+
+RAVELMOOR_CORE_EXPORT void retro_reset(void) {
+    if (g_core && g_core->game) {
+        g_core->game->configure(ReadSettings());
+        g_core->game->newGame();
+    }
+}
+
+RAVELMOOR_CORE_EXPORT void retro_run(void) {
+    if (!g_core || !g_core->game) {
+        return;
+    }
+    CoreGame& game = *g_core->game;
+    bool updated = false;
+    if (Environment(kEnvGetVariableUpdate, &updated) && updated) {
+        game.configure(ReadSettings());
+    }
+    if (g_frontend.poll != nullptr) {
+        g_frontend.poll();
+    }
+    // Run-ahead's hidden frames want neither picture nor sound.
+    int wanted = kAvEnableVideo | kAvEnableAudio;
+    if (!Environment(kEnvGetAudioVideoEnable, &wanted)) {
+        wanted = kAvEnableVideo | kAvEnableAudio;
+    }
+    const bool draw = (wanted & kAvEnableVideo) != 0;
+    game.runFrame(ReadPad(), draw, g_core->audio);
+    if (g_frontend.video != nullptr) {
+        g_frontend.video(draw ? game.pixels() : nullptr, kScreenWidth, kScreenHeight, game.pitch());
+    }
+    if (g_frontend.batch != nullptr) {
+        g_frontend.batch(g_core->audio, kFramesPerRun);
+    } else if (g_frontend.sample != nullptr) {
+        for (std::size_t i = 0; i < kFramesPerRun; ++i) {
+            g_frontend.sample(g_core->audio[2 * i], g_core->audio[2 * i + 1]);
+        }
+    }
+}
+
+RAVELMOOR_CORE_EXPORT std::size_t retro_serialize_size(void) {
+    return g_core && g_core->game ? g_core->game->stateSize() : 0;
+}
+
+RAVELMOOR_CORE_EXPORT bool retro_serialize(void* data, std::size_t size) {
+    return g_core && g_core->game && g_core->game->save(data, size);
+}
+
+RAVELMOOR_CORE_EXPORT bool retro_unserialize(const void* data, std::size_t size) {
+    return g_core && g_core->game && g_core->game->load(data, size);
+}
+
+RAVELMOOR_CORE_EXPORT void retro_cheat_reset(void) {}
+RAVELMOOR_CORE_EXPORT void retro_cheat_set(unsigned, bool, const char*) {}
+
+RAVELMOOR_CORE_EXPORT bool retro_load_game(const retro_game_info* info) {
+    if (!g_core) {
+        return false;
+    }
+    unsigned format = kPixelFormatXrgb8888;
+    if (!Environment(kEnvSetPixelFormat, &format)) {
+        Log(kLogError, "the frontend cannot show XRGB8888 pictures");
+        return false;
+    }
+    Environment(kEnvSetInputDescriptors, const_cast<retro_input_descriptor*>(kDescriptors));
+    retro_keyboard_callback keyboard{KeyboardEvent};
+    Environment(kEnvSetKeyboardCallback, &keyboard);
+    const auto log = [](const std::string& line) { Log(kLogWarn, line); };
+    g_core->content = std::make_unique<CoreContent>();
+    std::string error;
+    if (!g_core->content->open(info != nullptr ? info->path : nullptr, SystemDirectory(), log, error)) {
+        Log(kLogError, error);
+        g_core->content.reset();
+        return false;
+    }
+    g_core->game = std::make_unique<CoreGame>(g_core->content->media(), g_core->content->soundSource(), log);
+    if (!g_core->game->open(error)) {
+        Log(kLogError, error);
+        g_core->game.reset();
+        return false;
+    }
+    g_core->game->configure(ReadSettings());
+    g_core->game->newGame();
+    return true;
+}
+
+RAVELMOOR_CORE_EXPORT bool retro_load_game_special(unsigned, const retro_game_info*, std::size_t) {
+    return false;
+}
+
+RAVELMOOR_CORE_EXPORT void retro_unload_game(void) {
+    if (g_core) {
+        g_core->game.reset();
+        g_core->content.reset();
+    }
+}
+
+RAVELMOOR_CORE_EXPORT unsigned retro_get_region(void) {
+    return 0;
+}
+
+RAVELMOOR_CORE_EXPORT void* retro_get_memory_data(unsigned) {
+    return nullptr;
+}
+
+RAVELMOOR_CORE_EXPORT std::size_t retro_get_memory_size(unsigned) {
+    return 0;
+}

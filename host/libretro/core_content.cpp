@@ -1,0 +1,94 @@
+// Finding the media: the system directory's folder, or the one a content
+// file lies in.
+#include "libretro/core_content.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+bool IsMediaName(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower == "media";
+}
+
+// A child folder of `dir` whose name is `name` in any letter case.
+std::string ChildFolder(const fs::path& dir, const std::string& name) {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        std::string n = e.path().filename().string();
+        for (char& c : n) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (n == name && e.is_directory(ec)) {
+            return e.path().string();
+        }
+    }
+    return {};
+}
+} // namespace
+
+std::string MediaFolderOf(const std::string& file) {
+    const fs::path start = fs::path(file).parent_path();
+    for (fs::path p = start; !p.empty(); p = p.parent_path()) {
+        if (IsMediaName(p.filename().string())) {
+            return p.string();
+        }
+        if (p == p.parent_path()) {
+            break;
+        }
+    }
+    return start.empty() ? std::string(".") : start.string();
+}
+
+bool CoreContent::open(const char* path, const std::string& systemDir, const Log& log, std::string& error) {
+    std::string dir;
+    if (path != nullptr && *path != '\0') {
+        dir = MediaFolderOf(path);
+    } else if (!systemDir.empty()) {
+        const std::string game = ChildFolder(systemDir, "ravelmoor");
+        dir = game.empty() ? std::string() : ChildFolder(game, "media");
+    }
+    if (dir.empty()) {
+        log("no media folder: stand-in art and sounds");
+        return true;
+    }
+    if (!media_.open(dir, error)) {
+        if (path != nullptr && *path != '\0') {
+            return false;
+        }
+        log(error + ": stand-in art and sounds");
+        error.clear();
+        return true;
+    }
+    log("media folder " + dir);
+    return true;
+}
+
+SoundBank::Source CoreContent::soundSource() const {
+    return [this](const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why) {
+        const auto file = media_.find(path, &why);
+        if (!file) {
+            return false;
+        }
+        std::error_code ec;
+        const auto size = fs::file_size(*file, ec);
+        if (ec || size > kMostSoundFileBytes) {
+            why = ec ? "cannot read " + *file
+                     : *file + ": larger than " + std::to_string(kMostSoundFileBytes >> 20) + " MB";
+            return false;
+        }
+        std::ifstream in(*file, std::ios::binary);
+        bytes.resize(static_cast<std::size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+            why = "cannot read " + *file;
+            return false;
+        }
+        return true;
+    };
+}

@@ -1,0 +1,62 @@
+// The core's mixer: what the game's PlaySound, PlayMusic and StopSound start
+// and stop, mixed into exactly the samples of each frame. Volume 1000 is
+// full; the music loops; the sounds of one path may overlap. The voices (what
+// plays and where in it) are plain data, saved and loaded with the core's
+// state, so that a loaded state sounds as the saved run did.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "libretro/sound_bank.h"
+
+// Samples of one frame at 60 frames a second.
+constexpr std::size_t kFramesPerRun = kMixRate / 60;
+// Sounds at once beside the music; a sound started while all play is dropped.
+constexpr std::size_t kSoundVoices = 24;
+// The longest path a voice keeps; the game's own are far shorter.
+constexpr std::size_t kMostVoicePath = 95;
+
+struct Voice {
+    std::array<char, kMostVoicePath + 1> key{}; // the sound's key, empty when the voice is free
+    std::uint32_t position = 0;                 // the next frame of the sound to play
+    std::uint16_t gain = 0;                     // the game's volume, 0 to 1000
+    bool operator==(const Voice&) const = default;
+};
+
+class Mixer {
+public:
+    explicit Mixer(SoundBank& bank) : bank_(bank) {}
+
+    void playSound(const std::string& path, float volume);
+    void playMusic(const std::string& path, float volume);
+    void stop(const std::string& path);
+    void stopAll();
+    // The player's levels, 0 to 100, for the music and the sounds.
+    void setLevels(int music, int sounds);
+
+    // The next `frames` frames of interleaved stereo samples; the voices move on.
+    void mix(std::int16_t* out, std::size_t frames);
+
+    // Whether anything plays.
+    bool playing() const;
+    // Voices playing under `path`, the music among them.
+    int voicesPlaying(const std::string& path) const;
+
+    // The voices as bytes, always kStateBytes of them.
+    static constexpr std::size_t kStateBytes = (kSoundVoices + 1) * (kMostVoicePath + 1 + 4 + 2);
+    void save(std::uint8_t* out) const;
+    // False, and nothing changed, when a voice names no sound this core has,
+    // or stands past its sound's end, or has a gain past full.
+    bool load(const std::uint8_t* in);
+
+private:
+    bool start(Voice& voice, const std::string& path, float volume);
+
+    SoundBank& bank_;
+    Voice music_;
+    std::array<Voice, kSoundVoices> sounds_{};
+    int musicLevel_ = 100, soundLevel_ = 100;
+};
