@@ -1,5 +1,6 @@
-# Fails unless the module's dynamic symbol table defines exactly its exports:
-# the client, the seed and the savestate pair.
+# Fails unless a shared object's dynamic symbol table defines exactly its
+# exports: the module's client, seed and savestate pair; or, given EXPECTED and
+# COUNT, COUNT names that all begin with EXPECTED (the frontend core's API).
 execute_process(COMMAND nm -D --defined-only ${MODULE} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${MODULE}")
@@ -12,6 +13,16 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 list(SORT found)
-if(NOT found STREQUAL "GetMiniGameClient;LoadMiniGameState;SaveMiniGameState;SetMiniGameSeed")
+if(DEFINED EXPECTED)
+  list(LENGTH found count)
+  foreach(name IN LISTS found)
+    if(NOT name MATCHES "^${EXPECTED}")
+      message(FATAL_ERROR "${MODULE} exports ${name}, which is not one of the ${EXPECTED} functions")
+    endif()
+  endforeach()
+  if(NOT count EQUAL COUNT)
+    message(FATAL_ERROR "${MODULE} exports ${count} functions, not ${COUNT}: ${found}")
+  endif()
+elseif(NOT found STREQUAL "GetMiniGameClient;LoadMiniGameState;SaveMiniGameState;SetMiniGameSeed")
   message(FATAL_ERROR "module exports: ${found}")
 endif()

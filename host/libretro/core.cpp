@@ -9,6 +9,7 @@
 // [SECTION] The exports
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -241,6 +242,12 @@ RAVELMOOR_CORE_EXPORT bool retro_load_game(const retro_game_info* info) {
         return false;
     }
     g_core->game->configure(ReadSettings());
+    // A session written down as a replay for the headless player, when asked.
+    if (const char* replay = std::getenv("RAVELMOOR_CORE_REPLAY"); replay != nullptr && *replay != '\0') {
+        if (!g_core->game->record(replay, error)) {
+            Log(kLogError, error);
+        }
+    }
     g_core->game->newGame();
     return true;
 }

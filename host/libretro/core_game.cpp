@@ -7,6 +7,7 @@
 #include "libretro/core_game.h"
 
 #include <cstring>
+#include <random>
 
 #include "client/client.h"
 #include "media/text_drawer.h"
@@ -52,7 +53,8 @@ public:
         : PlayerHost(media, notes, renderer, text, nullptr), mixer_(mixer) {}
 
     bool drawing = true;
-    bool ended = false; // EndGame has been called in this game
+    bool hearing = true; // false: the first screen, drawn and undone, sounds nothing
+    bool ended = false;  // EndGame has been called in this game
 
     void DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
                     float scaleY, float u0, float v0, float u1, float v1) override {
@@ -79,19 +81,25 @@ public:
     }
     void PlaySound(const std::string& path, float volume) override {
         PlayerHost::PlaySound(path, volume);
-        mixer_.playSound(path, volume);
+        if (hearing) {
+            mixer_.playSound(path, volume);
+        }
     }
     void PlayMusic(const std::string& path, float volume) override {
         PlayerHost::PlayMusic(path, volume);
-        mixer_.playMusic(path, volume);
+        if (hearing) {
+            mixer_.playMusic(path, volume);
+        }
     }
     void StopSound(const std::string& path) override {
         PlayerHost::StopSound(path);
-        mixer_.stop(path);
+        if (hearing) {
+            mixer_.stop(path);
+        }
     }
     void EndGame(int score) override {
         PlayerHost::EndGame(score);
-        ended = true;
+        ended = ended || hearing;
     }
 
 private:
@@ -112,6 +120,7 @@ CoreGame::CoreGame(const MediaFolder& media, SoundBank::Source sounds, Log log)
 }
 
 CoreGame::~CoreGame() {
+    finishRecording();
     host_.reset();
     text_.reset();
     renderer_.reset();
@@ -170,10 +179,35 @@ void CoreGame::configure(const CoreSettings& settings) {
     }
 }
 
+bool CoreGame::record(const std::string& path, std::string& error) {
+    if (!settings_.seed) {
+        settings_.seed = std::random_device{}();
+    }
+    if (!writer_.open(path, *settings_.seed, error)) {
+        return false;
+    }
+    recordPath_ = path;
+    return true;
+}
+
+void CoreGame::finishRecording() {
+    if (!writer_.isOpen()) {
+        return;
+    }
+    std::string error;
+    if (!writer_.finish(input_.frame(), error)) {
+        notes_("record", error);
+    } else if (log_) {
+        log_("replay written: " + recordPath_ + " (" + std::to_string(input_.frame()) + " frames)");
+    }
+}
+
 void CoreGame::newGame() {
+    if (games_ > 0) {
+        finishRecording(); // a recording holds the first game
+    }
     mixer_.stopAll();
     controls_.releaseAll();
-    gameSettings_ = settings_;
     ApplyModuleLoadDefaults();
     if (settings_.seed) {
         FixRandomSeed(*settings_.seed);
@@ -186,12 +220,16 @@ void CoreGame::newGame() {
     if (settings_.autopilot) {
         pilot_.emplace();
     }
+    hash_ = CallHash{};
     host_->listener = [this](const HostCall& c) {
         if (pilot_) {
             pilot_->Observe(c);
         }
+        if (writer_.isOpen()) {
+            hash_.add(c);
+        }
     };
-    input_.restart(TheClient());
+    input_ = GameInput(TheClient(), writer_.isOpen() ? &writer_ : nullptr);
     renderer_->beginFrame();
     TheClient()->Initialize(host_.get(), 0, 0);
     host_->reportStandIns();
@@ -200,6 +238,34 @@ void CoreGame::newGame() {
     paused_ = false;
     hint_ = settings_.controlsHint && !settings_.autopilot;
     ++games_;
+    if (hint_) {
+        showFirstScreen();
+    }
+}
+
+// The game's first frame, drawn with no time passing and then undone: the
+// game is put back as it was, nothing sounds and no one watching hears of it.
+void CoreGame::showFirstScreen() {
+    std::vector<std::uint8_t> before(GameStateSize());
+    if (SaveGameState(before.data(), before.size()) != before.size()) {
+        hint_ = false;
+        return;
+    }
+    const auto listener = std::move(host_->listener);
+    host_->listener = nullptr;
+    host_->hearing = false;
+    renderer_->beginFrame();
+    TheClient()->Update(0.0);
+    TheClient()->RenderFrame();
+    text_->endFrame();
+    SDL_RenderFlush(sdl_);
+    renderer_->setClip(0, 0, kScreenWidth, kScreenHeight);
+    std::memcpy(clean_.data(), surface_->pixels, clean_.size() * 4);
+    host_->hearing = true;
+    host_->listener = listener;
+    if (!LoadGameState(before.data(), before.size())) {
+        notes_("first screen", "could not be undone; the game starts from its first frame");
+    }
 }
 
 // [SECTION] A frame -------------------------------------------------------------------------
@@ -221,24 +287,31 @@ void CoreGame::drawOverlays() {
     }
 }
 
-void CoreGame::runFrame(const PadReading& pad, bool draw, std::int16_t* audio) {
-    events_.clear();
-    bool startPressed = false, anyPressed = false;
-    controls_.frame(pad, !paused_ && !pilot_, events_, startPressed, anyPressed);
-    if (anyPressed) {
-        hint_ = false; // the first press takes the controls hint away
+// A frame in which the game holds still (the first screen, the pause): its
+// last frame under the core's screen, and silence.
+void CoreGame::holdFrame(bool draw, std::int16_t* audio) {
+    if (draw) {
+        std::memcpy(surface_->pixels, clean_.data(), clean_.size() * 4);
+        drawOverlays();
+        SDL_RenderFlush(sdl_);
     }
-    if (startPressed && endFrames_ == 0) {
+    std::memset(audio, 0, kFramesPerRun * 2 * sizeof(std::int16_t));
+}
+
+void CoreGame::runFrame(const PadReading& pad, bool draw, std::int16_t* audio) {
+    bool startPressed = false, anyPressed = false;
+    controls_.read(pad, startPressed, anyPressed);
+    if (hint_) {
+        if (!anyPressed) {
+            holdFrame(draw, audio);
+            return;
+        }
+        hint_ = false; // the first press starts the game: Start too, without pausing it
+    } else if (startPressed && endFrames_ == 0) {
         paused_ = !paused_;
     }
     if (paused_) {
-        // The game holds still: its last frame under the pause, and silence.
-        if (draw) {
-            std::memcpy(surface_->pixels, clean_.data(), clean_.size() * 4);
-            drawOverlays();
-            SDL_RenderFlush(sdl_);
-        }
-        std::memset(audio, 0, kFramesPerRun * 2 * sizeof(std::int16_t));
+        holdFrame(draw, audio);
         return;
     }
     if (pilot_) {
@@ -247,9 +320,12 @@ void CoreGame::runFrame(const PadReading& pad, bool draw, std::int16_t* audio) {
         for (const Autopilot::KeyEvent& k : pilotKeys_) {
             input_.key(k.message, k.key);
         }
+    } else {
+        events_.clear();
+        controls_.events(events_);
+        deliver(events_);
     }
-    deliver(events_);
-    input_.update(kFrameSeconds);
+    const long frame = input_.update(kFrameSeconds);
     host_->drawing = draw;
     if (draw) {
         renderer_->beginFrame();
@@ -260,15 +336,12 @@ void CoreGame::runFrame(const PadReading& pad, bool draw, std::int16_t* audio) {
     if (host_->ended) {
         ++endFrames_;
     }
+    if (writer_.isOpen() && frame % kReplayCheckEvery == 0) {
+        writer_.check(frame, hash_.value());
+    }
     if (draw) {
         SDL_RenderFlush(sdl_);
-        if (hint_) {
-            std::memcpy(clean_.data(), surface_->pixels, clean_.size() * 4);
-            drawOverlays();
-            SDL_RenderFlush(sdl_);
-        } else {
-            std::memcpy(clean_.data(), surface_->pixels, clean_.size() * 4);
-        }
+        std::memcpy(clean_.data(), surface_->pixels, clean_.size() * 4);
     }
     mixer_.mix(audio, kFramesPerRun);
     if (endFrames_ > kEndPauseFrames) {

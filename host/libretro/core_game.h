@@ -24,6 +24,7 @@
 #include "play/autopilot.h"
 #include "play/game_input.h"
 #include "play/player_host.h"
+#include "play/replay.h"
 
 class Renderer;
 class TextDrawer;
@@ -35,6 +36,10 @@ struct CoreSettings {
     bool controlsHint = true;
     int musicVolume = 100, soundVolume = 100;
 };
+
+// A core session written down as a replay that the headless player plays
+// back: the first game's seed, input and checks (a clock seed is drawn and
+// fixed for it).
 
 // Frames the final score stays before a new game starts: three seconds.
 constexpr long kEndPauseFrames = 180;
@@ -54,7 +59,12 @@ public:
     bool open(std::string& error);
     // The options; the seed holds from the next new game, the rest at once.
     void configure(const CoreSettings& settings);
-    // A fresh game, as a new load of the module would start one.
+    // Writes the first game from now on as a replay at `path`; false with
+    // the reason. Call before the first newGame.
+    bool record(const std::string& path, std::string& error);
+    // A fresh game, as a new load of the module would start one. With the
+    // controls hint, its first screen waits for the first press: the game's
+    // first frame, drawn and then undone, under the hint.
     void newGame();
 
     void keyboard(bool down, unsigned keycode) { controls_.keyboard(down, keycode); }
@@ -76,12 +86,16 @@ public:
     long frames() const { return frames_; }
     long games() const { return games_; }
     bool paused() const { return paused_; }
+    bool waiting() const { return hint_; }
     const Mixer& mixer() const { return mixer_; }
 
 private:
     class Host;
     void deliver(const std::vector<GameEvent>& events);
     void drawOverlays();
+    void showFirstScreen();
+    void holdFrame(bool draw, std::int16_t* audio);
+    void finishRecording();
 
     const MediaFolder& media_;
     Log log_;
@@ -90,7 +104,6 @@ private:
     SoundBank bank_;
     Mixer mixer_;
     CoreSettings settings_;
-    CoreSettings gameSettings_; // those the running game started with
 
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
@@ -103,11 +116,14 @@ private:
     std::vector<GameEvent> events_;
     std::vector<Autopilot::KeyEvent> pilotKeys_;
     std::vector<std::uint32_t> clean_; // the game's last frame, without the core's screens
+    ReplayWriter writer_;
+    CallHash hash_;
+    std::string recordPath_;
 
     // The core's own part of the state.
     long frames_ = 0;    // frames of this game
     long endFrames_ = 0; // frames since the game ended; 0 while it plays
     long games_ = 0;
     bool paused_ = false;
-    bool hint_ = false;
+    bool hint_ = false; // the first screen waits under the controls hint
 };

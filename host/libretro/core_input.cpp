@@ -62,16 +62,14 @@ void CoreControls::keyboard(bool down, unsigned keycode) {
     }
 }
 
-void CoreControls::frame(const PadReading& pad, bool deliver, std::vector<GameEvent>& out, bool& startPressed,
-                         bool& anyPressed) {
+void CoreControls::read(const PadReading& pad, bool& startPressed, bool& anyPressed) {
     const std::uint16_t before = static_cast<std::uint16_t>(padHeld_ | keyboardHeld_);
     for (const auto& [down, keycode] : queued_) {
         const int bit = BitOf(KeyboardGameKey(keycode));
         keyboardHeld_ = static_cast<std::uint16_t>(down ? keyboardHeld_ | 1u << bit : keyboardHeld_ & ~(1u << bit));
     }
     queued_.clear();
-    std::uint16_t pad16 = 0;
-    const std::pair<bool, int> walk[] = {{pad.left, kVkLeft},
+    const std::pair<bool, int> held[] = {{pad.left, kVkLeft},
                                          {pad.right, kVkRight},
                                          {pad.up, kVkUp},
                                          {pad.down, kVkDown},
@@ -79,19 +77,19 @@ void CoreControls::frame(const PadReading& pad, bool deliver, std::vector<GameEv
                                          {pad.west, PadKeyOf(PadPlace::West)},
                                          {pad.north, PadKeyOf(PadPlace::North)},
                                          {pad.east, PadKeyOf(PadPlace::East)}};
-    for (const auto& [held, key] : walk) {
-        pad16 = static_cast<std::uint16_t>(pad16 | (held ? 1u << BitOf(key) : 0u));
+    padHeld_ = 0;
+    for (const auto& [down, key] : held) {
+        padHeld_ = static_cast<std::uint16_t>(padHeld_ | (down ? 1u << BitOf(key) : 0u));
     }
-    padHeld_ = pad16;
     const std::uint16_t now = static_cast<std::uint16_t>(padHeld_ | keyboardHeld_);
     startPressed = pad.start && !startHeld_;
     startHeld_ = pad.start;
-    const bool pointerMoved = pad.pointerX != lastX_ || pad.pointerY != lastY_;
     anyPressed = (now & ~before) != 0 || startPressed || (pad.pointerPressed && !pointerHeld_);
-    if (!deliver) {
-        // Paused: the game keeps hearing what it last heard; the pointer is read again after.
-        return;
-    }
+    reading_ = pad;
+}
+
+void CoreControls::events(std::vector<GameEvent>& out) {
+    const std::uint16_t now = static_cast<std::uint16_t>(padHeld_ | keyboardHeld_);
     for (int i = 0; i < kGameKeyCount; ++i) {
         const bool was = (gameHeld_ >> i & 1u) != 0, is = (now >> i & 1u) != 0;
         if (was != is) {
@@ -99,8 +97,9 @@ void CoreControls::frame(const PadReading& pad, bool deliver, std::vector<GameEv
         }
     }
     gameHeld_ = now;
+    const PadReading& pad = reading_;
     const std::int32_t x = PointerToScreen(pad.pointerX, 800), y = PointerToScreen(pad.pointerY, 600);
-    if (pointerMoved) {
+    if (pad.pointerX != lastX_ || pad.pointerY != lastY_) {
         out.push_back(GameEvent{GameEvent::Mouse, kMouseMove, 0, x, y});
     }
     if (pad.pointerPressed != pointerHeld_) {

@@ -35,11 +35,12 @@ class CoreControls {
 public:
     // A key from the frontend's keyboard callback, kept for the next frame.
     void keyboard(bool down, unsigned keycode);
-    // The frame's events from the keyboard since the last frame and from
-    // `pad`; whether Start was pressed (the pause) in `startPressed`. While
-    // `held` is false (paused) nothing reaches the game, and what is held
-    // stays as the game last heard it.
-    void frame(const PadReading& pad, bool deliver, std::vector<GameEvent>& out, bool& startPressed, bool& anyPressed);
+    // Takes in the frame's reading and the keyboard's keys since the last
+    // frame: whether Start was pressed (the pause) and whether anything was.
+    void read(const PadReading& pad, bool& startPressed, bool& anyPressed);
+    // What the game has not yet heard of it, in order. Left unheard (paused,
+    // waiting), what is held stays as the game last heard it.
+    void events(std::vector<GameEvent>& out);
     // Everything held let go (a new game starts with no key down).
     void releaseAll() { padHeld_ = keyboardHeld_ = gameHeld_ = 0; }
 
@@ -52,5 +53,6 @@ private:
     bool startHeld_ = false;
     std::int16_t lastX_ = 0, lastY_ = 0; // the pointer as last read, moves are changes of it
     bool pointerHeld_ = false;
+    PadReading reading_;                            // the frame's, not state: read anew each frame
     std::vector<std::pair<bool, unsigned>> queued_; // keyboard events, not state: they come between frames
 };
