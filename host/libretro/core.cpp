@@ -44,6 +44,7 @@ struct Core {
     std::unique_ptr<CoreContent> content;
     std::unique_ptr<CoreGame> game;
     std::int16_t audio[kFramesPerRun * 2] = {};
+    bool toldHidden = false;
 };
 std::unique_ptr<Core> g_core;
 
@@ -187,6 +188,10 @@ RAVELMOOR_CORE_EXPORT void retro_run(void) {
         wanted = kAvEnableVideo | kAvEnableAudio;
     }
     const bool draw = (wanted & kAvEnableVideo) != 0;
+    if (!draw && !g_core->toldHidden) {
+        g_core->toldHidden = true;
+        Log(kLogInfo, "the frontend plays frames unseen (run-ahead, fast-forward): they are played, not drawn");
+    }
     game.runFrame(ReadPad(), draw, g_core->audio);
     if (g_frontend.video != nullptr) {
         g_frontend.video(draw ? game.pixels() : nullptr, kScreenWidth, kScreenHeight, game.pitch());

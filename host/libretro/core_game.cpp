@@ -6,6 +6,7 @@
 // [SECTION] The state
 #include "libretro/core_game.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -28,7 +29,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr std::uint32_t kCoreMagic = 0x4F434D52u;
 constexpr std::uint32_t kCoreVersion = 1;
 constexpr std::size_t kCoreHeader = 4 + 4 + 4 + 4 + 1;
-constexpr std::size_t kCorePart = kCoreHeader + CoreControls::kStateBytes + Mixer::kStateBytes;
+// The autopilot's memory, when it plays: its size, then the bytes, zero-padded.
+constexpr std::size_t kPilotBytes = 16384;
+constexpr std::size_t kCorePart = kCoreHeader + CoreControls::kStateBytes + Mixer::kStateBytes + 4 + kPilotBytes;
 
 void Put32(std::uint8_t*& out, std::uint32_t v) {
     for (int b = 0; b < 4; ++b) {
@@ -165,17 +168,21 @@ void CoreGame::configure(const CoreSettings& settings) {
     controls_.releaseAll();
     pilot_.reset();
     if (settings.autopilot) {
-        pilot_.emplace();
-        // It learns the pictures as it would have at the start.
-        const auto& textures = host_->textures();
-        for (std::size_t i = 0; i < textures.size(); ++i) {
-            HostCall c;
-            c.op = HostOp::LoadTexture;
-            c.text = textures[i].path;
-            c.texture = static_cast<int>(i) + 1;
-            pilot_->Observe(c);
-        }
+        freshPilot();
         hint_ = false;
+    }
+}
+
+// An autopilot that knows the game's pictures as it would have from the start.
+void CoreGame::freshPilot() {
+    pilot_.emplace();
+    const auto& textures = host_->textures();
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        HostCall c;
+        c.op = HostOp::LoadTexture;
+        c.text = textures[i].path;
+        c.texture = static_cast<int>(i) + 1;
+        pilot_->Observe(c);
     }
 }
 
@@ -376,6 +383,17 @@ bool CoreGame::save(void* data, std::size_t size) const {
     controls_.save(out);
     out += CoreControls::kStateBytes;
     mixer_.save(out);
+    out += Mixer::kStateBytes;
+    std::vector<std::uint8_t> pilot;
+    if (pilot_) {
+        pilot_->SaveMemory(pilot);
+    }
+    if (pilot.size() > kPilotBytes) {
+        return false;
+    }
+    Put32(out, static_cast<std::uint32_t>(pilot.size()));
+    std::memcpy(out, pilot.data(), pilot.size());
+    std::memset(out + pilot.size(), 0, kPilotBytes - pilot.size());
     return true;
 }
 
@@ -397,8 +415,28 @@ bool CoreGame::load(const void* data, std::size_t size) {
     if (!controls.load(in) || !voices.load(in + CoreControls::kStateBytes)) {
         return false;
     }
+    const std::uint8_t* memory = in + CoreControls::kStateBytes + Mixer::kStateBytes;
+    const std::uint32_t pilotSize = Get32(memory);
+    if (pilotSize > kPilotBytes ||
+        std::any_of(memory + pilotSize, memory + kPilotBytes, [](std::uint8_t b) { return b != 0; })) {
+        return false;
+    }
+    // The autopilot's memory counts when it plays now; a state without it
+    // gives it a fresh start.
+    std::optional<Autopilot> pilot;
+    if (pilot_) {
+        std::swap(pilot, pilot_);
+        freshPilot();
+        std::swap(pilot, pilot_);
+        if (pilotSize > 0 && !pilot->LoadMemory(memory, pilotSize)) {
+            return false;
+        }
+    }
     if (!LoadGameState(data, module)) {
         return false;
+    }
+    if (pilot) {
+        pilot_ = std::move(pilot);
     }
     mixer_.load(in + CoreControls::kStateBytes);
     controls_ = controls;

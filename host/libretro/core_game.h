@@ -94,6 +94,7 @@ private:
     void deliver(const std::vector<GameEvent>& events);
     void drawOverlays();
     void showFirstScreen();
+    void freshPilot();
     void holdFrame(bool draw, std::int16_t* audio);
     void finishRecording();
 

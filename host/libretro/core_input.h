@@ -44,7 +44,7 @@ public:
     // Everything held let go (a new game starts with no key down).
     void releaseAll() { padHeld_ = keyboardHeld_ = gameHeld_ = 0; }
 
-    static constexpr std::size_t kStateBytes = 2 + 2 + 2 + 1 + 4 + 4 + 1;
+    static constexpr std::size_t kStateBytes = 2 + 2 + 2 + 1 + 2 + 2 + 2 + 1;
     void save(std::uint8_t* out) const;
     bool load(const std::uint8_t* in);
 

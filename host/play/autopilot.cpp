@@ -3,12 +3,14 @@
 // [SECTION] Textures by path
 // [SECTION] Watching a frame
 // [SECTION] Choosing keys
+// [SECTION] Its memory as bytes
 #include "play/autopilot.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "ravelmoor/minigame.h"
 
@@ -387,4 +389,139 @@ void Autopilot::Decide(double dt, std::vector<KeyEvent>& out) {
     lastSprites_.swap(sprites_);
     sprites_.clear();
     lastDt_ = dt > 0 ? dt : lastDt_;
+}
+
+// [SECTION] Its memory as bytes ------------------------------------------------------------
+// Little-endian words, floats and doubles by their bit patterns, in the order
+// of the members; each sprite list is its count, then its sprites.
+namespace {
+constexpr std::uint32_t kMemoryMagic = 0x4D50414Bu; // "KAPM"
+constexpr std::size_t kMostMemorySprites = 4096;
+
+void PutWord(std::vector<std::uint8_t>& out, std::uint64_t v, int bytes) {
+    for (int b = 0; b < bytes; ++b) {
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
+    }
+}
+
+struct MemoryReader {
+    const std::uint8_t* at;
+    const std::uint8_t* end;
+    bool ok = true;
+    std::uint64_t word(int bytes) {
+        if (end - at < bytes) {
+            ok = false;
+            return 0;
+        }
+        std::uint64_t v = 0;
+        for (int b = 0; b < bytes; ++b) {
+            v |= static_cast<std::uint64_t>(*at++) << (8 * b);
+        }
+        return v;
+    }
+    float single() {
+        const auto bits = static_cast<std::uint32_t>(word(4));
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    double real() {
+        const std::uint64_t bits = word(8);
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return d;
+    }
+};
+
+void PutSingle(std::vector<std::uint8_t>& out, float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    PutWord(out, bits, 4);
+}
+
+void PutReal(std::vector<std::uint8_t>& out, double d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    PutWord(out, bits, 8);
+}
+
+constexpr int kLastRole = static_cast<int>(Autopilot::Role::Level4);
+} // namespace
+
+void Autopilot::SaveMemory(std::vector<std::uint8_t>& out) const {
+    out.clear();
+    PutWord(out, kMemoryMagic, 4);
+    for (const std::vector<Sprite>* list : {&sprites_, &lastSprites_}) {
+        PutWord(out, list->size(), 4);
+        for (const Sprite& s : *list) {
+            PutWord(out, static_cast<std::uint32_t>(s.role), 1);
+            PutSingle(out, s.x);
+            PutSingle(out, s.y);
+            PutWord(out, static_cast<std::uint32_t>(s.frame), 4);
+        }
+    }
+    PutWord(out, static_cast<std::uint32_t>(view_.level), 4);
+    PutWord(out, static_cast<std::uint32_t>(view_.shownScore), 4);
+    PutWord(out, static_cast<std::uint32_t>(view_.hearts), 4);
+    PutWord(out, view_.fading ? 1 : 0, 1);
+    PutSingle(out, heroY_);
+    PutWord(out, static_cast<std::uint32_t>(heroFrame_), 4);
+    PutWord(out, holdingRight_ ? 1 : 0, 1);
+    PutWord(out, static_cast<std::uint32_t>(framesSinceAttack_), 4);
+    PutReal(out, lastDt_);
+    PutWord(out, static_cast<std::uint32_t>(lastOpponentRole_), 1);
+    PutWord(out, static_cast<std::uint32_t>(lastOpponentFrame_), 4);
+    PutReal(out, throwIn_);
+}
+
+bool Autopilot::LoadMemory(const std::uint8_t* data, std::size_t size) {
+    MemoryReader in{data, data + size};
+    if (in.word(4) != kMemoryMagic) {
+        return false;
+    }
+    std::vector<Sprite> lists[2];
+    for (std::vector<Sprite>& list : lists) {
+        const std::uint64_t count = in.word(4);
+        if (count > kMostMemorySprites) {
+            return false;
+        }
+        for (std::uint64_t i = 0; i < count && in.ok; ++i) {
+            const auto role = static_cast<int>(in.word(1));
+            const float x = in.single(), y = in.single();
+            const auto frame = static_cast<std::int32_t>(in.word(4));
+            if (role > kLastRole) {
+                return false;
+            }
+            list.push_back(Sprite{static_cast<Role>(role), x, y, frame});
+        }
+    }
+    View view;
+    view.level = static_cast<std::int32_t>(in.word(4));
+    view.shownScore = static_cast<std::int32_t>(in.word(4));
+    view.hearts = static_cast<std::int32_t>(in.word(4));
+    const std::uint64_t fading = in.word(1);
+    const float heroY = in.single();
+    const auto heroFrame = static_cast<std::int32_t>(in.word(4));
+    const std::uint64_t holding = in.word(1);
+    const auto sinceAttack = static_cast<std::int32_t>(in.word(4));
+    const double lastDt = in.real();
+    const auto lastRole = static_cast<int>(in.word(1));
+    const auto lastFrame = static_cast<std::int32_t>(in.word(4));
+    const double throwIn = in.real();
+    if (!in.ok || in.at != in.end || fading > 1 || holding > 1 || lastRole > kLastRole) {
+        return false;
+    }
+    sprites_ = std::move(lists[0]);
+    lastSprites_ = std::move(lists[1]);
+    view_ = view;
+    view_.fading = fading != 0;
+    heroY_ = heroY;
+    heroFrame_ = heroFrame;
+    holdingRight_ = holding != 0;
+    framesSinceAttack_ = sinceAttack;
+    lastDt_ = lastDt;
+    lastOpponentRole_ = static_cast<Role>(lastRole);
+    lastOpponentFrame_ = lastFrame;
+    throwIn_ = throwIn;
+    return true;
 }

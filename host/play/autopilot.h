@@ -34,6 +34,14 @@ public:
     void Decide(double dt, std::vector<KeyEvent>& out);
     const View& view() const { return view_; }
 
+    // What it remembers from one frame to the next, as bytes, for a host
+    // whose savestates hold the autopilot too (the frontend core's rewind and
+    // run-ahead). The pictures' roles are not in it: they come again from the
+    // textures of the game. LoadMemory refuses, changing nothing, bytes that
+    // SaveMemory did not write.
+    void SaveMemory(std::vector<std::uint8_t>& out) const;
+    bool LoadMemory(const std::uint8_t* data, std::size_t size);
+
     enum class Role {
         None,
         Hero,

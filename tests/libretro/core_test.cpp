@@ -292,8 +292,14 @@ TEST(CoreStates, DamagedStatesAreRefusedAndChangeNothing) {
     const std::vector<std::uint8_t> good = f->save();
     ASSERT_FALSE(good.empty());
     const std::size_t size = good.size();
-    // The core's own part is last: its magic, version, frames, end frames and flags, then the keys and the voices.
-    const std::size_t own = size - (4 + 4 + 4 + 4 + 1 + 14 + 25 * 102);
+    ASSERT_GT(size, 16u);
+    // The module's state comes first and names its size in its header; the
+    // core's own part follows: its magic, version, frames, end frames and
+    // flags, then the keys, the voices and the autopilot.
+    const std::size_t own = static_cast<std::size_t>(good[8] | good[9] << 8 | good[10] << 16 | good[11] << 24);
+    ASSERT_LT(own + 4, size);
+    ASSERT_EQ(std::string(good.begin() + static_cast<long>(own), good.begin() + static_cast<long>(own) + 4), "RMCO");
+    const std::size_t pilot = own + 17 + 14 + 25 * 102;
     struct Damage {
         const char* what;
         std::function<void(std::vector<std::uint8_t>&)> apply;
@@ -309,6 +315,8 @@ TEST(CoreStates, DamagedStatesAreRefusedAndChangeNothing) {
         {"a key that is no game key", [own](auto& s) { s[own + 18] = 0xFF; }},
         {"a voice of no sound", [own](auto& s) { s[own + 31] = 'x'; }},
         {"a free voice with a gain", [own](auto& s) { s[own + 31 + 96 + 4] = 0xE8; }},
+        {"autopilot memory past its room", [pilot](auto& s) { s[pilot + 3] = 0x7F; }},
+        {"bytes after the autopilot's memory", [size](auto& s) { s[size - 1] = 1; }},
     };
     f->run(10);
     const std::vector<std::uint8_t> now = f->save();
