@@ -392,7 +392,9 @@ bool CoreGame::save(void* data, std::size_t size) const {
         return false;
     }
     Put32(out, static_cast<std::uint32_t>(pilot.size()));
-    std::memcpy(out, pilot.data(), pilot.size());
+    if (!pilot.empty()) {
+        std::memcpy(out, pilot.data(), pilot.size());
+    }
     std::memset(out + pilot.size(), 0, kPilotBytes - pilot.size());
     return true;
 }
