@@ -26,6 +26,7 @@ struct Options {
     std::string tracePath;
     std::string modulePath;
     std::string mediaDir;
+    bool mediaNamedOnly = false; // no media folder but mediaDir, not even the default one (a frontend core)
     std::string stringsPath;
     std::string keysPath;
     std::string fontPath;

@@ -25,7 +25,7 @@ PlayerSetup::~PlayerSetup() {
 }
 
 bool PlayerSetup::readInputs(const Options& o, std::string& error) {
-    const std::string dir = o.mediaDir.empty() ? DefaultMediaFolder() : o.mediaDir;
+    const std::string dir = o.mediaDir.empty() && !o.mediaNamedOnly ? DefaultMediaFolder() : o.mediaDir;
     if (!dir.empty() && !media.open(dir, error)) {
         return false;
     }

@@ -5,7 +5,6 @@
 // or a zip pack.
 //
 // [SECTION] The frontend's callbacks
-// [SECTION] Content
 // [SECTION] The exports
 #include <cstdarg>
 #include <cstdio>
@@ -41,7 +40,6 @@ struct Frontend {
 Frontend g_frontend;
 
 struct Core {
-    std::unique_ptr<CoreContent> content;
     std::unique_ptr<CoreGame> game;
     std::int16_t audio[kFramesPerRun * 2] = {};
     bool toldHidden = false;
@@ -102,7 +100,6 @@ PadReading ReadPad() {
     return r;
 }
 
-// [SECTION] Content -------------------------------------------------------------------------
 std::string SystemDirectory() {
     const char* dir = nullptr;
     return Environment(kEnvGetSystemDirectory, &dir) && dir != nullptr ? std::string(dir) : std::string();
@@ -232,28 +229,17 @@ RAVELMOOR_CORE_EXPORT bool retro_load_game(const retro_game_info* info) {
     Environment(kEnvSetInputDescriptors, const_cast<retro_input_descriptor*>(kDescriptors));
     retro_keyboard_callback keyboard{KeyboardEvent};
     Environment(kEnvSetKeyboardCallback, &keyboard);
-    const auto log = [](const std::string& line) { Log(kLogWarn, line); };
-    g_core->content = std::make_unique<CoreContent>();
+    const std::string media = CoreMediaFolder(info != nullptr ? info->path : nullptr, SystemDirectory());
+    Log(kLogInfo, media.empty() ? std::string("no media folder: stand-in art and sounds") : "media folder " + media);
+    // A session written down as a replay for the headless player, when asked.
+    const char* replay = std::getenv("RAVELMOOR_CORE_REPLAY");
+    g_core->game = std::make_unique<CoreGame>([](const std::string& line) { Log(kLogWarn, line); });
     std::string error;
-    if (!g_core->content->open(info != nullptr ? info->path : nullptr, SystemDirectory(), log, error)) {
-        Log(kLogError, error);
-        g_core->content.reset();
-        return false;
-    }
-    g_core->game = std::make_unique<CoreGame>(g_core->content->media(), g_core->content->soundSource(), log);
-    if (!g_core->game->open(error)) {
+    if (!g_core->game->open(media, ReadSettings(), replay != nullptr ? replay : "", error)) {
         Log(kLogError, error);
         g_core->game.reset();
         return false;
     }
-    g_core->game->configure(ReadSettings());
-    // A session written down as a replay for the headless player, when asked.
-    if (const char* replay = std::getenv("RAVELMOOR_CORE_REPLAY"); replay != nullptr && *replay != '\0') {
-        if (!g_core->game->record(replay, error)) {
-            Log(kLogError, error);
-        }
-    }
-    g_core->game->newGame();
     return true;
 }
 
@@ -264,7 +250,6 @@ RAVELMOOR_CORE_EXPORT bool retro_load_game_special(unsigned, const retro_game_in
 RAVELMOOR_CORE_EXPORT void retro_unload_game(void) {
     if (g_core) {
         g_core->game.reset();
-        g_core->content.reset();
     }
 }
 

@@ -46,35 +46,31 @@ std::string MediaFolderOf(const std::string& file) {
     return start.empty() ? std::string(".") : start.string();
 }
 
-bool CoreContent::open(const char* path, const std::string& systemDir, const Log& log, std::string& error) {
-    std::string dir;
-    if (path != nullptr && *path != '\0') {
-        dir = MediaFolderOf(path);
-    } else if (!systemDir.empty()) {
-        const std::string game = ChildFolder(systemDir, "ravelmoor");
-        dir = game.empty() ? std::string() : ChildFolder(game, "media");
+std::string CoreMediaFolder(const char* content, const std::string& systemDir) {
+    if (content != nullptr && *content != '\0') {
+        return MediaFolderOf(content);
     }
-    if (dir.empty()) {
-        log("no media folder: stand-in art and sounds");
-        return true;
+    if (systemDir.empty()) {
+        return {};
     }
-    if (!media_.open(dir, error)) {
-        if (path != nullptr && *path != '\0') {
-            return false;
-        }
-        log(error + ": stand-in art and sounds");
-        error.clear();
-        return true;
-    }
-    log("media folder " + dir);
-    return true;
+    const std::string game = ChildFolder(systemDir, "ravelmoor");
+    return game.empty() ? std::string() : ChildFolder(game, "media");
 }
 
-SoundBank::Source CoreContent::soundSource() const {
-    return [this](const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why) {
-        const auto file = media_.find(path, &why);
+SoundBank::Source MediaSounds(const MediaFolder& media) {
+    return [&media](const std::string& path, std::vector<std::uint8_t>* bytes, std::string& why) {
+        std::optional<std::string> file = media.find(path, &why);
+        for (const char* extension : {".wav", ".mp3"}) {
+            if (!file) {
+                file = media.find(WithExtension(path, extension));
+            }
+        }
         if (!file) {
             return false;
+        }
+        why.clear();
+        if (bytes == nullptr) {
+            return true;
         }
         std::error_code ec;
         const auto size = fs::file_size(*file, ec);
@@ -84,8 +80,8 @@ SoundBank::Source CoreContent::soundSource() const {
             return false;
         }
         std::ifstream in(*file, std::ios::binary);
-        bytes.resize(static_cast<std::size_t>(size));
-        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        bytes->resize(static_cast<std::size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()))) {
             why = "cannot read " + *file;
             return false;
         }

@@ -1,27 +1,20 @@
-// The core's game: a new game, a frame, and the state.
+// The core's game: its run, a frame, and the state.
 //
-// [SECTION] The host
-// [SECTION] Games
+// [SECTION] The run and its games
 // [SECTION] A frame
 // [SECTION] The state
 #include "libretro/core_game.h"
 
 #include <algorithm>
 #include <cstring>
-#include <random>
 
 #include "client/client.h"
+#include "libretro/core_content.h"
 #include "media/text_drawer.h"
+#include "module/recording_host.h"
 #include "play/game_keys.h"
 #include "render/renderer.h"
 #include "screens/screens.h"
-
-#ifndef RAVELMOOR_FONT_FILE
-#define RAVELMOOR_FONT_FILE ""
-#endif
-#ifndef RAVELMOOR_BOLD_FONT_FILE
-#define RAVELMOOR_BOLD_FONT_FILE ""
-#endif
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -32,6 +25,7 @@ constexpr std::size_t kCoreHeader = 4 + 4 + 4 + 4 + 1;
 // The autopilot's memory, when it plays: its size, then the bytes, zero-padded.
 constexpr std::size_t kPilotBytes = 16384;
 constexpr std::size_t kCorePart = kCoreHeader + CoreControls::kStateBytes + Mixer::kStateBytes + 4 + kPilotBytes;
+constexpr std::uint8_t kFlagPaused = 1, kFlagWaiting = 2;
 
 void Put32(std::uint8_t*& out, std::uint32_t v) {
     for (int b = 0; b < 4; ++b) {
@@ -45,86 +39,25 @@ std::uint32_t Get32(const std::uint8_t*& in) {
     }
     return v;
 }
+
+// The game library, linked in, as the run driver's module.
+const LinkedGame kLinkedGame{TheClient, FixRandomSeed, SaveGameState, LoadGameState, ApplyModuleLoadDefaults};
 } // namespace
 
-// [SECTION] The host ------------------------------------------------------------------------
-// The player's host, heard through the core's mixer, drawing only when the
-// frontend shows the frame.
-class CoreGame::Host : public PlayerHost {
-public:
-    Host(const MediaFolder& media, NoteOnce& notes, Renderer* renderer, TextDrawer* text, Mixer& mixer)
-        : PlayerHost(media, notes, renderer, text, nullptr), mixer_(mixer) {}
-
-    bool drawing = true;
-    bool hearing = true; // false: the first screen, drawn and undone, sounds nothing
-    bool ended = false;  // EndGame has been called in this game
-
-    void DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
-                    float scaleY, float u0, float v0, float u1, float v1) override {
-        if (drawing) {
-            PlayerHost::DrawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1);
-        } else {
-            RecordingHost::DrawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1);
-        }
-    }
-    void SetClip(int left, int top, int right, int bottom) override {
-        if (drawing) {
-            PlayerHost::SetClip(left, top, right, bottom);
-        } else {
-            RecordingHost::SetClip(left, top, right, bottom);
-        }
-    }
-    void DrawText(const std::string& key, float x, float y, float width, float height, int format,
-                  std::uint32_t colour) override {
-        if (drawing) {
-            PlayerHost::DrawText(key, x, y, width, height, format, colour);
-        } else {
-            RecordingHost::DrawText(key, x, y, width, height, format, colour);
-        }
-    }
-    void PlaySound(const std::string& path, float volume) override {
-        PlayerHost::PlaySound(path, volume);
-        if (hearing) {
-            mixer_.playSound(path, volume);
-        }
-    }
-    void PlayMusic(const std::string& path, float volume) override {
-        PlayerHost::PlayMusic(path, volume);
-        if (hearing) {
-            mixer_.playMusic(path, volume);
-        }
-    }
-    void StopSound(const std::string& path) override {
-        PlayerHost::StopSound(path);
-        if (hearing) {
-            mixer_.stop(path);
-        }
-    }
-    void EndGame(int score) override {
-        PlayerHost::EndGame(score);
-        ended = ended || hearing;
-    }
-
-private:
-    Mixer& mixer_;
-};
-
-// [SECTION] Games ---------------------------------------------------------------------------
-CoreGame::CoreGame(const MediaFolder& media, SoundBank::Source sounds, Log log)
-    : media_(media), log_(std::move(log)),
-      bank_(std::move(sounds), nullptr, [this](const std::string& path, const std::string& why) { notes_(path, why); }),
-      mixer_(bank_), input_(TheClient(), nullptr) {
+// [SECTION] The run and its games -----------------------------------------------------------
+CoreGame::CoreGame(Log log) : log_(std::move(log)) {
     notes_.write = [this](const std::string& line) {
         if (log_) {
             log_(line);
         }
     };
-    strings_.parse(kDefaultStrings);
 }
 
 CoreGame::~CoreGame() {
-    finishRecording();
-    host_.reset();
+    run_.finishRecording();
+    std::string error;
+    run_.finishTrace(error);
+    run_.close();
     text_.reset();
     renderer_.reset();
     if (sdl_ != nullptr) {
@@ -133,7 +66,31 @@ CoreGame::~CoreGame() {
     SDL_FreeSurface(surface_);
 }
 
-bool CoreGame::open(std::string& error) {
+bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, const std::string& recordPath,
+                    std::string& error) {
+    settings_ = settings;
+    Options o;
+    o.seedGiven = settings.seed.has_value();
+    o.seed = settings.seed.value_or(0);
+    o.autoplay = settings.autopilot;
+    o.mediaDir = mediaDir;
+    o.mediaNamedOnly = true;
+    o.recordPath = recordPath;
+    o.dt = kFrameSeconds;
+    o.dtGiven = true;
+    RunDriver::Role role;
+    role.playerInput = true;
+    role.waitForPlayer = true;
+    role.tellFiles = true;
+    role.linked = &kLinkedGame;
+    if (run_.open(o, role) != 0) {
+        error = "the game cannot start (the frontend's log says why)";
+        return false;
+    }
+    bank_ = std::make_unique<SoundBank>(MediaSounds(run_.setup().media),
+                                        [this](const std::string& path, const std::string& why) { notes_(path, why); });
+    mixer_ = std::make_unique<Mixer>(*bank_);
+    mixer_->setLevels(settings.musicVolume, settings.soundVolume);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     sdl_ = surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     if (sdl_ == nullptr) {
@@ -141,161 +98,92 @@ bool CoreGame::open(std::string& error) {
         return false;
     }
     renderer_ = std::make_unique<Renderer>(sdl_);
-    text_ = std::make_unique<TextDrawer>(strings_);
+    text_ = std::make_unique<TextDrawer>(run_.setup().strings);
     text_->report = [this](const std::string& key, const std::string& why) { notes_(key, why); };
-    std::string why;
-    if (!text_->open(RAVELMOOR_FONT_FILE, RAVELMOOR_BOLD_FONT_FILE, why)) {
+    if (std::string why; !text_->open(run_.setup().font, run_.setup().boldFont, why)) {
         notes_("text", why);
     }
     clean_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
-    return true;
+    run_.hooks.beforeRender = [this] {
+        if (drawing_) {
+            renderer_->beginFrame();
+            rendered_ = true;
+        }
+    };
+    startGame();
+    return !run_.over();
+}
+
+void CoreGame::startGame() {
+    mixer_->stopAll();
+    controls_.releaseAll();
+    renderer_->dropTextures();
+    drawing_ = true;
+    rendered_ = false;
+    if (!run_.startGame(GameOutputs{&notes_, renderer_.get(), text_.get(), mixer_.get()})) {
+        return;
+    }
+    keepPicture(); // the first picture, when the game waits under it
+    if (!settings_.controlsHint) {
+        run_.playerPressed(); // no hint: no waiting for the first press
+    }
+    frames_ = 0;
+    endFrames_ = 0;
+    endCalls_ = 0;
+    paused_ = false;
+    ++games_;
+}
+
+// What the game drew this frame, kept apart from the core's screens over it.
+void CoreGame::keepPicture() {
+    if (rendered_) {
+        SDL_RenderFlush(sdl_);
+        std::memcpy(clean_.data(), surface_->pixels, clean_.size() * 4);
+        rendered_ = false;
+    }
+}
+
+void CoreGame::newGame() {
+    if (run_.playAgain()) {
+        startGame();
+    }
+}
+
+// Every key the game may hold, let go: the autopilot takes over or hands back.
+void CoreGame::releaseKeys() {
+    for (const int key : CoreControls::GameKeys()) {
+        run_.input().key(kMessageKeyUp, static_cast<std::uint32_t>(key));
+    }
+    controls_.releaseAll();
 }
 
 void CoreGame::configure(const CoreSettings& settings) {
     const bool pilotBefore = settings_.autopilot;
     settings_ = settings;
-    mixer_.setLevels(settings.musicVolume, settings.soundVolume);
+    if (mixer_ != nullptr) {
+        mixer_->setLevels(settings.musicVolume, settings.soundVolume);
+    }
+    run_.setSeed(settings.seed);
     if (!settings.controlsHint) {
-        hint_ = false;
+        run_.playerPressed();
     }
-    if (host_ == nullptr || pilotBefore == settings.autopilot) {
-        return;
-    }
-    // The autopilot takes over or hands back at once, with nothing held.
-    for (const int key : {kVkLeft, kVkRight, kVkUp, kVkDown, kVkSpace, int{'A'}, int{'S'}, int{'D'}, kVkEnter}) {
-        input_.key(kKeyUp, static_cast<std::uint32_t>(key));
-    }
-    controls_.releaseAll();
-    pilot_.reset();
-    if (settings.autopilot) {
-        freshPilot();
-        hint_ = false;
-    }
-}
-
-// An autopilot that knows the game's pictures as it would have from the start.
-void CoreGame::freshPilot() {
-    pilot_.emplace();
-    const auto& textures = host_->textures();
-    for (std::size_t i = 0; i < textures.size(); ++i) {
-        HostCall c;
-        c.op = HostOp::LoadTexture;
-        c.text = textures[i].path;
-        c.texture = static_cast<int>(i) + 1;
-        pilot_->Observe(c);
-    }
-}
-
-bool CoreGame::record(const std::string& path, std::string& error) {
-    if (!settings_.seed) {
-        settings_.seed = std::random_device{}();
-    }
-    if (!writer_.open(path, *settings_.seed, error)) {
-        return false;
-    }
-    recordPath_ = path;
-    return true;
-}
-
-void CoreGame::finishRecording() {
-    if (!writer_.isOpen()) {
-        return;
-    }
-    std::string error;
-    if (!writer_.finish(input_.frame(), error)) {
-        notes_("record", error);
-    } else if (log_) {
-        log_("replay written: " + recordPath_ + " (" + std::to_string(input_.frame()) + " frames)");
-    }
-}
-
-void CoreGame::newGame() {
-    if (games_ > 0) {
-        finishRecording(); // a recording holds the first game
-    }
-    mixer_.stopAll();
-    controls_.releaseAll();
-    ApplyModuleLoadDefaults();
-    if (settings_.seed) {
-        FixRandomSeed(*settings_.seed);
-    }
-    host_.reset();
-    renderer_->dropTextures();
-    host_ = std::make_unique<Host>(media_, notes_, renderer_.get(), text_.get(), mixer_);
-    host_->keepCalls = false;
-    pilot_.reset();
-    if (settings_.autopilot) {
-        pilot_.emplace();
-    }
-    hash_ = CallHash{};
-    host_->listener = [this](const HostCall& c) {
-        if (pilot_) {
-            pilot_->Observe(c);
-        }
-        if (writer_.isOpen()) {
-            hash_.add(c);
-        }
-    };
-    input_ = GameInput(TheClient(), writer_.isOpen() ? &writer_ : nullptr);
-    renderer_->beginFrame();
-    TheClient()->Initialize(host_.get(), 0, 0);
-    host_->reportStandIns();
-    frames_ = 0;
-    endFrames_ = 0;
-    paused_ = false;
-    hint_ = settings_.controlsHint && !settings_.autopilot;
-    ++games_;
-    if (hint_) {
-        showFirstScreen();
-    }
-}
-
-// The game's first frame, drawn with no time passing and then undone: the
-// game is put back as it was, nothing sounds and no one watching hears of it.
-void CoreGame::showFirstScreen() {
-    std::vector<std::uint8_t> before(GameStateSize());
-    if (SaveGameState(before.data(), before.size()) != before.size()) {
-        hint_ = false;
-        return;
-    }
-    const auto listener = std::move(host_->listener);
-    host_->listener = nullptr;
-    host_->hearing = false;
-    renderer_->beginFrame();
-    TheClient()->Update(0.0);
-    TheClient()->RenderFrame();
-    text_->endFrame();
-    SDL_RenderFlush(sdl_);
-    renderer_->setClip(0, 0, kScreenWidth, kScreenHeight);
-    std::memcpy(clean_.data(), surface_->pixels, clean_.size() * 4);
-    host_->hearing = true;
-    host_->listener = listener;
-    if (!LoadGameState(before.data(), before.size())) {
-        notes_("first screen", "could not be undone; the game starts from its first frame");
+    if (pilotBefore != settings.autopilot) {
+        releaseKeys();
+        run_.setAutopilot(settings.autopilot);
     }
 }
 
 // [SECTION] A frame -------------------------------------------------------------------------
-void CoreGame::deliver(const std::vector<GameEvent>& events) {
-    for (const GameEvent& e : events) {
-        if (e.kind == GameEvent::Key) {
-            input_.key(e.message, e.key);
-        } else {
-            input_.mouse(e.message, e.x, e.y);
-        }
-    }
-}
-
 void CoreGame::drawOverlays() {
     if (paused_) {
         DrawPauseScreen(*renderer_, *text_);
-    } else if (hint_) {
+    } else if (run_.waiting()) {
         DrawControlsHint(*renderer_, *text_, HintKeys{});
     }
 }
 
 // A frame in which the game holds still (the first screen, the pause): its
-// last frame under the core's screen, and silence.
+// last picture under the core's screen, and silence.
 void CoreGame::holdFrame(bool draw, std::int16_t* audio) {
     if (draw) {
         std::memcpy(surface_->pixels, clean_.data(), clean_.size() * 4);
@@ -308,49 +196,51 @@ void CoreGame::holdFrame(bool draw, std::int16_t* audio) {
 void CoreGame::runFrame(const PadReading& pad, bool draw, std::int16_t* audio) {
     bool startPressed = false, anyPressed = false;
     controls_.read(pad, startPressed, anyPressed);
-    if (hint_) {
-        if (!anyPressed) {
-            holdFrame(draw, audio);
-            return;
+    if (run_.waiting()) {
+        if (anyPressed) {
+            run_.playerPressed(); // the first press starts the game: Start too, without pausing it
         }
-        hint_ = false; // the first press starts the game: Start too, without pausing it
     } else if (startPressed && endFrames_ == 0) {
         paused_ = !paused_;
     }
     if (paused_) {
+        run_.idleFrame();
         holdFrame(draw, audio);
         return;
     }
-    if (pilot_) {
-        pilotKeys_.clear();
-        pilot_->Decide(kFrameSeconds, pilotKeys_);
-        for (const Autopilot::KeyEvent& k : pilotKeys_) {
-            input_.key(k.message, k.key);
-        }
-    } else {
+    if (run_.playerPlays()) {
         events_.clear();
         controls_.events(events_);
-        deliver(events_);
+        for (const GameEvent& e : events_) {
+            if (e.kind == GameEvent::Key) {
+                run_.input().key(e.message, e.key);
+            } else {
+                run_.input().mouse(e.message, e.x, e.y);
+            }
+        }
     }
-    const long frame = input_.update(kFrameSeconds);
-    host_->drawing = draw;
-    if (draw) {
-        renderer_->beginFrame();
+    drawing_ = draw;
+    rendered_ = false;
+    if (PlayerHost* player = run_.drawingHost(); player != nullptr) {
+        player->setDrawing(drawing_);
     }
-    TheClient()->RenderFrame();
+    const bool waited = run_.waiting();
+    run_.step(kFrameSeconds);
     text_->endFrame();
+    keepPicture();
+    if (waited) {
+        holdFrame(draw, audio);
+        return;
+    }
     ++frames_;
-    if (host_->ended) {
+    const std::size_t calls = run_.host().count(HostOp::EndGame);
+    if (endFrames_ > 0) {
         ++endFrames_;
+    } else if (calls > endCalls_) {
+        endFrames_ = 1;
     }
-    if (writer_.isOpen() && frame % kReplayCheckEvery == 0) {
-        writer_.check(frame, hash_.value());
-    }
-    if (draw) {
-        SDL_RenderFlush(sdl_);
-        std::memcpy(clean_.data(), surface_->pixels, clean_.size() * 4);
-    }
-    mixer_.mix(audio, kFramesPerRun);
+    endCalls_ = calls;
+    mixer_->mix(audio, kFramesPerRun);
     if (endFrames_ > kEndPauseFrames) {
         newGame(); // the next frame is the new game's first
     }
@@ -379,14 +269,14 @@ bool CoreGame::save(void* data, std::size_t size) const {
     Put32(out, kCoreVersion);
     Put32(out, static_cast<std::uint32_t>(frames_));
     Put32(out, static_cast<std::uint32_t>(endFrames_));
-    *out++ = static_cast<std::uint8_t>((paused_ ? 1 : 0) | (hint_ ? 2 : 0));
+    *out++ = static_cast<std::uint8_t>((paused_ ? kFlagPaused : 0) | (run_.waiting() ? kFlagWaiting : 0));
     controls_.save(out);
     out += CoreControls::kStateBytes;
-    mixer_.save(out);
+    mixer_->save(out);
     out += Mixer::kStateBytes;
     std::vector<std::uint8_t> pilot;
-    if (pilot_) {
-        pilot_->SaveMemory(pilot);
+    if (const Autopilot* p = const_cast<RunDriver&>(run_).autopilot(); p != nullptr) {
+        p->SaveMemory(pilot);
     }
     if (pilot.size() > kPilotBytes) {
         return false;
@@ -401,7 +291,7 @@ bool CoreGame::save(void* data, std::size_t size) const {
 
 bool CoreGame::load(const void* data, std::size_t size) {
     const std::size_t module = GameStateSize();
-    if (data == nullptr || size != stateSize() || host_ == nullptr) {
+    if (data == nullptr || size != stateSize() || mixer_ == nullptr) {
         return false;
     }
     // The core's part is judged whole before the module sees its own.
@@ -409,11 +299,11 @@ bool CoreGame::load(const void* data, std::size_t size) {
     const std::uint32_t magic = Get32(in), version = Get32(in), frames = Get32(in), endFrames = Get32(in);
     const std::uint8_t flags = *in++;
     if (magic != kCoreMagic || version != kCoreVersion || frames > 0x7FFFFFFF ||
-        endFrames > static_cast<std::uint32_t>(kEndPauseFrames) || flags > 3) {
+        endFrames > static_cast<std::uint32_t>(kEndPauseFrames) || (flags & ~(kFlagPaused | kFlagWaiting)) != 0) {
         return false;
     }
     CoreControls controls;
-    Mixer voices(bank_);
+    Mixer voices(*mixer_);
     if (!controls.load(in) || !voices.load(in + CoreControls::kStateBytes)) {
         return false;
     }
@@ -424,28 +314,38 @@ bool CoreGame::load(const void* data, std::size_t size) {
         return false;
     }
     // The autopilot's memory counts when it plays now; a state without it
-    // gives it a fresh start.
-    std::optional<Autopilot> pilot;
-    if (pilot_) {
-        std::swap(pilot, pilot_);
-        freshPilot();
-        std::swap(pilot, pilot_);
-        if (pilotSize > 0 && !pilot->LoadMemory(memory, pilotSize)) {
+    // leaves it as it is.
+    Autopilot* pilot = run_.autopilot();
+    std::optional<Autopilot> remembered;
+    if (pilot != nullptr && pilotSize > 0) {
+        remembered = *pilot;
+        if (!remembered->LoadMemory(memory, pilotSize)) {
             return false;
         }
     }
-    if (!LoadGameState(data, module)) {
+    const StateBytes state(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + module);
+    if (std::string why; !run_.loadState(state, why)) {
         return false;
     }
-    if (pilot) {
-        pilot_ = std::move(pilot);
+    if (remembered) {
+        *pilot = std::move(*remembered);
     }
-    mixer_.load(in + CoreControls::kStateBytes);
+    mixer_->load(in + CoreControls::kStateBytes);
     controls_ = controls;
     frames_ = frames;
     endFrames_ = endFrames;
-    host_->ended = endFrames > 0;
-    paused_ = (flags & 1) != 0;
-    hint_ = (flags & 2) != 0;
+    endCalls_ = run_.host().count(HostOp::EndGame);
+    paused_ = (flags & kFlagPaused) != 0;
+    const bool waiting = (flags & kFlagWaiting) != 0;
+    if (waiting && !run_.waiting()) {
+        drawing_ = true;
+        if (PlayerHost* player = run_.drawingHost(); player != nullptr) {
+            player->setDrawing(true);
+        }
+        run_.waitAgain();
+        keepPicture();
+    } else if (!waiting && run_.waiting()) {
+        run_.playerPressed();
+    }
     return true;
 }

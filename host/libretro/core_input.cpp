@@ -2,13 +2,22 @@
 #include "libretro/core_input.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "libretro/frontend_api.h"
 #include "play/game_keys.h"
 
 namespace {
 // The game keys a frontend can hold, one bit each.
-constexpr int kGameKeys[] = {kVkLeft, kVkRight, kVkUp, kVkDown, kVkSpace, 'A', 'S', 'D', kVkEnter};
+constexpr int kGameKeys[] = {static_cast<int>(kKeyLeft),
+                             static_cast<int>(kKeyRight),
+                             kVkUp,
+                             kVkDown,
+                             static_cast<int>(kKeySpace),
+                             static_cast<int>(kKeyA),
+                             static_cast<int>(kKeyS),
+                             static_cast<int>(kKeyD),
+                             kVkEnter};
 constexpr int kGameKeyCount = sizeof kGameKeys / sizeof kGameKeys[0];
 
 int BitOf(int key) {
@@ -26,19 +35,17 @@ struct KeyboardKey {
     int key;
 };
 constexpr KeyboardKey kKeyboard[] = {
-    {kKeycodeLeft, kVkLeft},
-    {kKeycodeRight, kVkRight},
+    {kKeycodeLeft, kKeyLeft},
+    {kKeycodeRight, kKeyRight},
     {kKeycodeUp, kVkUp},
     {kKeycodeDown, kVkDown},
-    {kKeycodeSpace, kVkSpace},
+    {kKeycodeSpace, kKeySpace},
     {'a', 'A'},
     {'s', 'S'},
     {'d', 'D'},
     {kKeycodeReturn, kVkEnter},
 };
 
-// The host's mouse messages.
-constexpr std::uint32_t kMouseMove = 512, kLeftDown = 513, kLeftUp = 514;
 } // namespace
 
 int KeyboardGameKey(unsigned keycode) {
@@ -56,6 +63,10 @@ int PointerToScreen(std::int16_t value, int extent) {
     return static_cast<int>(std::clamp<long>(at, 0, extent - 1));
 }
 
+std::vector<int> CoreControls::GameKeys() {
+    return std::vector<int>(std::begin(kGameKeys), std::end(kGameKeys));
+}
+
 void CoreControls::keyboard(bool down, unsigned keycode) {
     if (KeyboardGameKey(keycode) >= 0 && queued_.size() < 256) {
         queued_.emplace_back(down, keycode);
@@ -69,8 +80,8 @@ void CoreControls::read(const PadReading& pad, bool& startPressed, bool& anyPres
         keyboardHeld_ = static_cast<std::uint16_t>(down ? keyboardHeld_ | 1u << bit : keyboardHeld_ & ~(1u << bit));
     }
     queued_.clear();
-    const std::pair<bool, int> held[] = {{pad.left, kVkLeft},
-                                         {pad.right, kVkRight},
+    const std::pair<bool, int> held[] = {{pad.left, kKeyLeft},
+                                         {pad.right, kKeyRight},
                                          {pad.up, kVkUp},
                                          {pad.down, kVkDown},
                                          {pad.south, PadKeyOf(PadPlace::South)},
@@ -93,17 +104,19 @@ void CoreControls::events(std::vector<GameEvent>& out) {
     for (int i = 0; i < kGameKeyCount; ++i) {
         const bool was = (gameHeld_ >> i & 1u) != 0, is = (now >> i & 1u) != 0;
         if (was != is) {
-            out.push_back(GameEvent{GameEvent::Key, is ? kKeyDown : kKeyUp, static_cast<std::uint32_t>(kGameKeys[i])});
+            out.push_back(GameEvent{GameEvent::Key, is ? kMessageKeyDown : kMessageKeyUp,
+                                    static_cast<std::uint32_t>(kGameKeys[i])});
         }
     }
     gameHeld_ = now;
     const PadReading& pad = reading_;
     const std::int32_t x = PointerToScreen(pad.pointerX, 800), y = PointerToScreen(pad.pointerY, 600);
     if (pad.pointerX != lastX_ || pad.pointerY != lastY_) {
-        out.push_back(GameEvent{GameEvent::Mouse, kMouseMove, 0, x, y});
+        out.push_back(GameEvent{GameEvent::Mouse, kMessageMouseMove, 0, x, y});
     }
     if (pad.pointerPressed != pointerHeld_) {
-        out.push_back(GameEvent{GameEvent::Mouse, pad.pointerPressed ? kLeftDown : kLeftUp, 0, x, y});
+        out.push_back(
+            GameEvent{GameEvent::Mouse, pad.pointerPressed ? kMessageLeftPress : kMessageLeftRelease, 0, x, y});
     }
     lastX_ = pad.pointerX;
     lastY_ = pad.pointerY;

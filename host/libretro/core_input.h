@@ -41,6 +41,8 @@ public:
     // What the game has not yet heard of it, in order. Left unheard (paused,
     // waiting), what is held stays as the game last heard it.
     void events(std::vector<GameEvent>& out);
+    // The game keys the frontend can hold.
+    static std::vector<int> GameKeys();
     // Everything held let go (a new game starts with no key down).
     void releaseAll() { padHeld_ = keyboardHeld_ = gameHeld_ = 0; }
 

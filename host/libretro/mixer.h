@@ -11,6 +11,7 @@
 #include <string>
 
 #include "libretro/sound_bank.h"
+#include "media/game_sound.h"
 
 // Samples of one frame at 60 frames a second.
 constexpr std::size_t kFramesPerRun = kMixRate / 60;
@@ -26,13 +27,15 @@ struct Voice {
     bool operator==(const Voice&) const = default;
 };
 
-class Mixer {
+class Mixer : public GameSound {
 public:
     explicit Mixer(SoundBank& bank) : bank_(bank) {}
+    Mixer(const Mixer&) = default;
 
-    void playSound(const std::string& path, float volume);
-    void playMusic(const std::string& path, float volume);
-    void stop(const std::string& path);
+    void playSound(const std::string& path, float volume) override;
+    void playMusic(const std::string& path, float volume) override;
+    void stop(const std::string& path) override;
+    std::vector<std::string> standInNames() const override { return bank_.standInNames(); }
     void stopAll();
     // The player's levels, 0 to 100, for the music and the sounds.
     void setLevels(int music, int sounds);

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "standin/stand_in_sound.h"
+
 namespace {
 // libsndfile reads from our buffer through these.
 struct MemoryFile {
@@ -45,6 +47,31 @@ sf_count_t Tell(void* user) {
 
 std::int16_t ToSample(float v) {
     return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
+
+// Stereo samples at `rate` as the mix's 16-bit stereo at 48,000 Hz.
+bool Resample(const std::vector<float>& stereo, int rate, PcmSound& out, std::string& error) {
+    std::vector<float> resampled;
+    const std::vector<float>* pcm = &stereo;
+    if (rate != kMixRate && !stereo.empty()) {
+        const double ratio = static_cast<double>(kMixRate) / rate;
+        resampled.resize(static_cast<std::size_t>(std::ceil(static_cast<double>(stereo.size() / 2) * ratio)) * 2 + 2);
+        SRC_DATA data{};
+        data.data_in = stereo.data();
+        data.input_frames = static_cast<long>(stereo.size() / 2);
+        data.data_out = resampled.data();
+        data.output_frames = static_cast<long>(resampled.size() / 2);
+        data.src_ratio = ratio;
+        if (const int e = src_simple(&data, SRC_SINC_FASTEST, 2); e != 0) {
+            error = std::string("cannot convert its rate: ") + src_strerror(e);
+            return false;
+        }
+        resampled.resize(static_cast<std::size_t>(data.output_frames_gen) * 2);
+        pcm = &resampled;
+    }
+    out.samples.resize(pcm->size());
+    std::transform(pcm->begin(), pcm->end(), out.samples.begin(), ToSample);
+    return true;
 }
 } // namespace
 
@@ -97,26 +124,23 @@ bool DecodeSound(const std::vector<std::uint8_t>& file, PcmSound& out, std::stri
         }
     }
     sf_close(sf);
-    std::vector<float> resampled;
-    const std::vector<float>* pcm = &stereo;
-    if (info.samplerate != kMixRate && !stereo.empty()) {
-        resampled.resize(static_cast<std::size_t>(std::ceil(static_cast<double>(stereo.size() / 2) * ratio)) * 2 + 2);
-        SRC_DATA data{};
-        data.data_in = stereo.data();
-        data.input_frames = static_cast<long>(stereo.size() / 2);
-        data.data_out = resampled.data();
-        data.output_frames = static_cast<long>(resampled.size() / 2);
-        data.src_ratio = ratio;
-        if (const int e = src_simple(&data, SRC_SINC_FASTEST, 2); e != 0) {
-            error = std::string("cannot convert its rate: ") + src_strerror(e);
-            return false;
-        }
-        resampled.resize(static_cast<std::size_t>(data.output_frames_gen) * 2);
-        pcm = &resampled;
+    return Resample(stereo, info.samplerate, out, error);
+}
+
+bool ConvertSamples(const std::vector<std::int16_t>& samples, int rate, int channels, PcmSound& out,
+                    std::string& error) {
+    if (channels < 1 || channels > 2 || rate < kMixRate / 8 || rate > kMixRate * 8) {
+        error = "unusable channels or rate";
+        return false;
     }
-    out.samples.resize(pcm->size());
-    std::transform(pcm->begin(), pcm->end(), out.samples.begin(), ToSample);
-    return true;
+    std::vector<float> stereo;
+    stereo.reserve(samples.size() / static_cast<std::size_t>(channels) * 2);
+    for (std::size_t i = 0; i + static_cast<std::size_t>(channels) <= samples.size();
+         i += static_cast<std::size_t>(channels)) {
+        stereo.push_back(samples[i] / 32768.0f);
+        stereo.push_back(samples[i + static_cast<std::size_t>(channels) - 1] / 32768.0f);
+    }
+    return Resample(stereo, rate, out, error);
 }
 
 const PcmSound* SoundBank::get(const std::string& path) {
@@ -124,23 +148,39 @@ const PcmSound* SoundBank::get(const std::string& path) {
     if (auto it = sounds_.find(key); it != sounds_.end()) {
         return it->second.get();
     }
-    std::unique_ptr<PcmSound> sound;
+    auto sound = std::make_unique<PcmSound>();
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (source_ && source_(path, bytes, why)) {
-        sound = std::make_unique<PcmSound>();
-        if (!DecodeSound(bytes, *sound, why)) {
-            sound.reset();
+    bool have = source_ && source_(path, &bytes, why);
+    if (have && !DecodeSound(bytes, *sound, why)) {
+        have = false;
+        why = "cannot be played (" + why + ")";
+    }
+    if (!have) {
+        std::vector<std::int16_t> samples;
+        int rate = 0, channels = 0;
+        std::string error;
+        have = StandInSound(path, samples, rate, channels) && ConvertSamples(samples, rate, channels, *sound, error);
+        if (have && !why.empty()) {
+            why += "; playing its stand-in";
         }
     }
     if (!why.empty() && report_) {
         report_(path, why);
     }
-    if (sound == nullptr && standIn_) {
-        sound = std::make_unique<PcmSound>();
-        if (!standIn_(path, *sound)) {
-            sound.reset();
-        }
+    if (!have) {
+        sound.reset();
     }
     return (sounds_[key] = std::move(sound)).get();
+}
+
+std::vector<std::string> SoundBank::standInNames() const {
+    std::vector<std::string> names;
+    for (const std::string& name : StandInSoundsAsked()) {
+        std::string why;
+        if (!source_ || !source_("Media/" + name, nullptr, why)) {
+            names.push_back(name);
+        }
+    }
+    return names;
 }

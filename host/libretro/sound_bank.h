@@ -26,6 +26,9 @@ struct PcmSound {
 // Decodes a whole sound file held in memory (WAV, MP3, anything libsndfile
 // reads) to 48,000 Hz stereo; false with a short reason.
 bool DecodeSound(const std::vector<std::uint8_t>& file, PcmSound& out, std::string& error);
+// 16-bit samples of any rate, mono or stereo, at 48,000 Hz stereo.
+bool ConvertSamples(const std::vector<std::int16_t>& samples, int rate, int channels, PcmSound& out,
+                    std::string& error);
 
 // The key a path is known by: lower case, forward slashes.
 std::string SoundKey(const std::string& path);
@@ -34,21 +37,23 @@ class SoundBank {
 public:
     // The bytes of the file a game path names; false when there is none, with
     // a reason in `why` when one exists but cannot be read.
-    using Source = std::function<bool(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why)>;
-    // A stand-in for a sound the media lacks; false when there is none.
-    using StandIn = std::function<bool(const std::string& path, PcmSound& out)>;
+    // The bytes of the file a sound path names (also under the other of its
+    // two extensions), or only whether there is one when `bytes` is null;
+    // false when there is none, with a reason in `why` when one is there
+    // but cannot be read.
+    using Source = std::function<bool(const std::string& path, std::vector<std::uint8_t>* bytes, std::string& why)>;
     using Report = std::function<void(const std::string& path, const std::string& why)>;
 
-    SoundBank(Source source, StandIn standIn, Report report)
-        : source_(std::move(source)), standIn_(std::move(standIn)), report_(std::move(report)) {}
+    // A sound the source lacks, or that cannot be decoded, plays its stand-in.
+    SoundBank(Source source, Report report) : source_(std::move(source)), report_(std::move(report)) {}
 
     // The sound under `path`, decoded on first use; null when it has none.
     const PcmSound* get(const std::string& path);
-    void clear() { sounds_.clear(); }
+    // The sounds the game plays that the source lacks.
+    std::vector<std::string> standInNames() const;
 
 private:
     Source source_;
-    StandIn standIn_;
     Report report_;
     std::map<std::string, std::unique_ptr<PcmSound>> sounds_; // by key; null once it had none
 };

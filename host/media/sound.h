@@ -16,13 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "media/game_sound.h"
 #include "media/media.h"
 
 // Keeps ALSA's and libmpg123's own messages off stderr (quiet_libraries.cpp);
 // SoundPlayer::open calls it before SDL opens the audio.
 void QuietAudioLibraries();
 
-class SoundPlayer {
+class SoundPlayer : public GameSound {
 public:
     using Report = std::function<void(const std::string& path, const std::string& why)>;
 
@@ -37,9 +38,9 @@ public:
     void close();
     bool isOpen() const { return open_; }
 
-    void playSound(const std::string& path, float volume);
-    void playMusic(const std::string& path, float volume);
-    void stop(const std::string& path);
+    void playSound(const std::string& path, float volume) override;
+    void playMusic(const std::string& path, float volume) override;
+    void stop(const std::string& path) override;
     void stopAll();
     // The player's levels, 0 to 100, for the music and for all sounds; they
     // hold for what plays now and what is started later.
@@ -64,7 +65,7 @@ public:
     // How many of the game's sounds the media folder lacks, so play stand-ins.
     int standInCount() const;
     // Those sounds, by the names the game asks for.
-    std::vector<std::string> standInNames() const;
+    std::vector<std::string> standInNames() const override;
 
 private:
     Mix_Chunk* chunk(const std::string& path);

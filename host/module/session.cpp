@@ -32,6 +32,7 @@ bool CopyFile(const std::string& from, const std::string& to) {
 
 bool GameSession::load(const std::string& path, std::optional<std::uint32_t> seed, std::string& error) {
     unload();
+    linked_ = LinkedGame{};
     path_ = path.empty() ? DefaultModulePath() : path;
     seed_ = seed;
     if (access(path_.c_str(), R_OK) != 0) {
@@ -54,7 +55,25 @@ bool GameSession::load(const std::string& path, std::optional<std::uint32_t> see
     return true;
 }
 
+void GameSession::link(const LinkedGame& game, std::optional<std::uint32_t> seed) {
+    unload();
+    linked_ = game;
+    seed_ = seed;
+    std::string unused;
+    reload(unused);
+}
+
 bool GameSession::reload(std::string& error) {
+    if (linked_.reset != nullptr) {
+        linked_.reset();
+        module_ = LoadedModule{nullptr, linked_.getClient, linked_.setSeed, linked_.saveState, linked_.loadState};
+        if (seed_) {
+            module_.setSeed(*seed_);
+        }
+        client_ = module_.getClient();
+        fresh_ = true;
+        return true;
+    }
     const std::string path = path_;
     UnloadModule(module_);
     client_ = nullptr;

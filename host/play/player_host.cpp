@@ -36,7 +36,7 @@ void WholePictureSize(const MediaFolder& media, const RecordingHost::TextureInfo
 }
 
 PlayerHost::PlayerHost(const MediaFolder& media, NoteOnce& notes, Renderer* renderer, TextDrawer* text,
-                       SoundPlayer* sound)
+                       GameSound* sound)
     : media_(media), notes_(notes), renderer_(renderer), text_(text), sound_(sound) {}
 
 // The size of a frame as the picture drawn for it has it (a whole image's own size).
@@ -106,20 +106,20 @@ void PlayerHost::reportStandIns() {
 
 void PlayerHost::DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
                             float scaleY, float u0, float v0, float u1, float v1) {
-    if (renderer_ != nullptr) {
+    if (renderer_ != nullptr && drawing_) {
         renderer_->drawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1);
     }
 }
 
 void PlayerHost::SetClip(int left, int top, int right, int bottom) {
-    if (renderer_ != nullptr) {
+    if (renderer_ != nullptr && drawing_) {
         renderer_->setClip(left, top, right, bottom);
     }
 }
 
 void PlayerHost::DrawText(const std::string& key, float x, float y, float width, float height, int format,
                           std::uint32_t colour) {
-    if (renderer_ != nullptr && text_ != nullptr) {
+    if (renderer_ != nullptr && text_ != nullptr && drawing_) {
         text_->draw(*renderer_, key, x, y, width, height, format, colour);
     }
 }

@@ -25,7 +25,7 @@ extern const char* const kNoMediaNote;
 
 class Renderer;
 class TextDrawer;
-class SoundPlayer;
+class GameSound;
 
 // Writes each distinct note once, to stderr unless told otherwise.
 class NoteOnce {
@@ -44,7 +44,7 @@ void WholePictureSize(const MediaFolder& media, const RecordingHost::TextureInfo
 
 class PlayerHost final : public IMiniGameHost {
 public:
-    PlayerHost(const MediaFolder& media, NoteOnce& notes, Renderer* renderer, TextDrawer* text, SoundPlayer* sound);
+    PlayerHost(const MediaFolder& media, NoteOnce& notes, Renderer* renderer, TextDrawer* text, GameSound* sound);
     virtual ~PlayerHost() = default;
     PlayerHost(const PlayerHost&) = delete;
     PlayerHost& operator=(const PlayerHost&) = delete;
@@ -81,6 +81,9 @@ public:
     // While quiet, the game is drawn but not heard: for a frame the player
     // shows without it counting (a rewound moment).
     void setQuiet(bool quiet) { quiet_ = quiet; }
+    // While not drawing, the game is heard but not drawn: a frame the
+    // frontend plays unseen (run-ahead, fast-forward).
+    void setDrawing(bool drawing) { drawing_ = drawing; }
     std::size_t standIns() const { return standIns_; }
 
 private:
@@ -88,10 +91,11 @@ private:
     NoteOnce& notes_;
     Renderer* renderer_;
     TextDrawer* text_;
-    SoundPlayer* sound_;
+    GameSound* sound_;
     int textures_ = 0; // handed out so far
     std::size_t standIns_ = 0, missing_ = 0, pictures_ = 0;
     bool reported_ = false;
     ArtBudget budget_; // one game's pictures
     bool quiet_ = false;
+    bool drawing_ = true;
 };

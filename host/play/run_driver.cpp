@@ -69,7 +69,9 @@ int RunDriver::open(const Options& given, const Role& role) {
         return 2;
     }
     const auto seed = o_.seedGiven ? std::optional<std::uint32_t>(o_.seed) : std::nullopt;
-    if (!session_.load(o_.modulePath, seed, error)) {
+    if (role.linked != nullptr) {
+        session_.link(*role.linked, seed);
+    } else if (!session_.load(o_.modulePath, seed, error)) {
         RunFail(error);
         return 2;
     }
@@ -104,8 +106,7 @@ bool RunDriver::startGame(const GameOutputs& out) {
     hash_ = CallHash{};
     watch_ = RunWatch{};
     finished_ = false;
-    const bool hashing = writer_.isOpen() || replaying();
-    setup_.attach(*host_, CallWatchers{&watch_, pilot_ ? &*pilot_ : nullptr, hashing ? &hash_ : nullptr});
+    attachWatchers();
     cursor_.reset();
     if (replaying()) {
         cursor_.emplace(replay_);
@@ -146,6 +147,49 @@ bool RunDriver::startGame(const GameOutputs& out) {
         over_ = true; // nothing to play
     }
     return true;
+}
+
+void RunDriver::attachWatchers() {
+    const bool hashing = writer_.isOpen() || replaying();
+    setup_.attach(*host_, CallWatchers{&watch_, pilot_ ? &*pilot_ : nullptr, hashing ? &hash_ : nullptr});
+}
+
+void RunDriver::setAutopilot(bool on) {
+    if (replaying() || on == o_.autoplay) {
+        return;
+    }
+    o_.autoplay = on;
+    playerPlays_ = role_.playerInput && !on;
+    pilot_.reset();
+    if (on && host_ != nullptr) {
+        // It learns the game's pictures as it would have at Initialize.
+        pilot_.emplace();
+        const auto& textures = host_->textures();
+        for (std::size_t i = 0; i < textures.size(); ++i) {
+            HostCall c;
+            c.op = HostOp::LoadTexture;
+            c.text = textures[i].path;
+            c.texture = static_cast<int>(i) + 1;
+            pilot_->Observe(c);
+        }
+        waiting_ = false;
+    }
+    if (host_ != nullptr) {
+        attachWatchers();
+    }
+}
+
+void RunDriver::setSeed(std::optional<std::uint32_t> seed) {
+    o_.seedGiven = seed.has_value();
+    o_.seed = seed.value_or(0);
+    session_.setSeed(seed);
+}
+
+void RunDriver::waitAgain() {
+    waiting_ = role_.waitForPlayer && playerPlays_ && static_cast<bool>(exports_);
+    if (waiting_) {
+        quietFrame();
+    }
 }
 
 bool RunDriver::playAgain() {

@@ -50,7 +50,7 @@
 #include "setup.h"
 
 class Renderer;
-class SoundPlayer;
+class GameSound;
 class TextDrawer;
 
 // A one-line complaint on stderr, under the player's name.
@@ -62,7 +62,7 @@ struct GameOutputs {
     NoteOnce* notes = nullptr; // needed with a renderer
     Renderer* renderer = nullptr;
     TextDrawer* text = nullptr;
-    SoundPlayer* sound = nullptr;
+    GameSound* sound = nullptr;
 };
 
 // What the quick slot did, as a text key of the notices and its argument.
@@ -75,9 +75,10 @@ class RunDriver {
 public:
     // What kind of player drives the run.
     struct Role {
-        bool playerInput = false;   // the player's own input can play (a window, a frontend core)
-        bool waitForPlayer = false; // the player's first game waits for the first press
-        bool tellFiles = false;     // one line for a recording or replay finished (no summary says it)
+        bool playerInput = false;           // the player's own input can play (a window, a frontend core)
+        bool waitForPlayer = false;         // the player's first game waits for the first press
+        bool tellFiles = false;             // one line for a recording or replay finished (no summary says it)
+        const LinkedGame* linked = nullptr; // the game linked into the player (a frontend core), not a module file
     };
     // Where the player's picture goes, around the game's own calls.
     struct Hooks {
@@ -103,6 +104,12 @@ public:
     bool recording() const { return writer_.isOpen(); }
     // The player's own input plays: not a replay, not the autopilot.
     bool playerPlays() const { return playerPlays_; }
+    // The autopilot takes over the game being played, or hands it back, at
+    // once (a frontend core's option); not in a replay.
+    void setAutopilot(bool on);
+    Autopilot* autopilot() { return pilot_ ? &*pilot_ : nullptr; }
+    // The seed of the games started from the next playAgain on (none: the clock).
+    void setSeed(std::optional<std::uint32_t> seed);
 
     Hooks hooks;
 
@@ -138,6 +145,9 @@ public:
     void idleFrame() { ++shown_; }
     // The player pressed something: a game that waits for it starts.
     void playerPressed() { waiting_ = false; }
+    // The game waits for the player again, its picture drawn anew (a state
+    // from before the first press loaded).
+    void waitAgain();
     bool waiting() const { return waiting_ && !over_; }
     // Frames the game has been updated in this game, and frames shown in
     // the run (the end screen's and the rewind's too, over every game).
@@ -175,6 +185,7 @@ public:
 
 private:
     void line(const std::string& message);
+    void attachWatchers();
     void deliver(long frame);
     void saveStatesAfter(long frame);
     void checkAfter(long gameFrame);

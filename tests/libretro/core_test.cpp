@@ -313,8 +313,9 @@ TEST(CoreStates, DamagedStatesAreRefusedAndChangeNothing) {
         {"past the end pause", [own](auto& s) { s[own + 12] = 0xFF; }},
         {"unknown flags", [own](auto& s) { s[own + 16] = 0x80; }},
         {"a key that is no game key", [own](auto& s) { s[own + 18] = 0xFF; }},
-        {"a voice of no sound", [own](auto& s) { s[own + 31] = 'x'; }},
-        {"a free voice with a gain", [own](auto& s) { s[own + 31 + 96 + 4] = 0xE8; }},
+        {"a voice of no sound", [own](auto& s) { s[own + 31] = 'z', s[own + 32] = 0; }},
+        {"a gain past full", [own](auto& s) { s[own + 31 + 96 + 5] = 0xFF; }},
+        {"a free voice with a gain", [own](auto& s) { s[own + 31 + 24 * 102 + 96 + 4] = 1; }},
         {"autopilot memory past its room", [pilot](auto& s) { s[pilot + 3] = 0x7F; }},
         {"bytes after the autopilot's memory", [size](auto& s) { s[size - 1] = 1; }},
     };
