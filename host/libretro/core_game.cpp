@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "client/client.h"
 #include "libretro/core_content.h"
+#include "libretro/linked_game.h"
 #include "media/text_drawer.h"
 #include "module/recording_host.h"
 #include "play/game_keys.h"
@@ -40,8 +40,10 @@ std::uint32_t Get32(const std::uint8_t*& in) {
     return v;
 }
 
-// The game library, linked in, as the run driver's module.
-const LinkedGame kLinkedGame{TheClient, FixRandomSeed, SaveGameState, LoadGameState, ApplyModuleLoadDefaults};
+// The size of every module state.
+std::size_t ModuleStateSize() {
+    return SaveMiniGameState(nullptr, 0);
+}
 } // namespace
 
 // [SECTION] The run and its games -----------------------------------------------------------
@@ -82,7 +84,7 @@ bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, c
     role.playerInput = true;
     role.waitForPlayer = true;
     role.tellFiles = true;
-    role.linked = &kLinkedGame;
+    role.linked = &TheLinkedGame();
     if (run_.open(o, role) != 0) {
         error = "the game cannot start (the frontend's log says why)";
         return false;
@@ -256,12 +258,12 @@ std::size_t CoreGame::pitch() const {
 
 // [SECTION] The state -----------------------------------------------------------------------
 std::size_t CoreGame::stateSize() const {
-    return GameStateSize() + kCorePart;
+    return ModuleStateSize() + kCorePart;
 }
 
 bool CoreGame::save(void* data, std::size_t size) const {
-    const std::size_t module = GameStateSize();
-    if (data == nullptr || size < stateSize() || SaveGameState(data, size) != module) {
+    const std::size_t module = ModuleStateSize();
+    if (data == nullptr || size < stateSize() || SaveMiniGameState(data, size) != module) {
         return false;
     }
     std::uint8_t* out = static_cast<std::uint8_t*>(data) + module;
@@ -290,7 +292,7 @@ bool CoreGame::save(void* data, std::size_t size) const {
 }
 
 bool CoreGame::load(const void* data, std::size_t size) {
-    const std::size_t module = GameStateSize();
+    const std::size_t module = ModuleStateSize();
     if (data == nullptr || size != stateSize() || mixer_ == nullptr) {
         return false;
     }
