@@ -1,14 +1,23 @@
 // The cost of a frame against its limit, the host calls it must make.
 //
 // Each level is played up to a busy moment (an opponent in play; on level 4
-// the stalactites), the game record is kept, and every measured frame runs
-// from there: the whole frame (Update then RenderFrame) into a host whose
+// the stalactites), and so are four moments busier still: a fight, a fade,
+// the boss and the rescue. The game record is kept, and every measured frame
+// runs from there: the whole frame (Update then RenderFrame) into a host whose
 // calls do nothing, and the same frames' recorded call streams replayed into
 // the same host. Their ratio is the game's own overhead.
+//
+// With --ratios it prints that ratio for every moment, the median of
+// repetitions that take the frames and the streams in turn, and exits; else
+// it runs the benchmarks.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/client.h"
@@ -28,7 +37,11 @@ struct Moment {
     bool found = false;
 };
 
-Moment g_moments[5]; // by level
+// Levels 1 to 4 by number, then the busier moments.
+constexpr int kMomentCount = 9;
+const char* const kMomentNames[kMomentCount] = {"",        "level 1", "level 2",  "level 3",   "level 4",
+                                                "a fight", "a fade",  "the boss", "the rescue"};
+Moment g_moments[kMomentCount];
 NullHost g_null;
 
 void Restore(const Moment& m) {
@@ -50,18 +63,50 @@ bool Busy(int level) {
     return w.opponent.x - w.hero.x < 400.0f;
 }
 
-void FindMoments() {
+// Blows exchanged: the opponent within a sword's reach of the hero.
+bool Fight() {
+    const GameWorld& w = World();
+    return w.opponent.textureId != -1 && w.opponent.hitPoints > 0 && w.hero.hitPoints > 0 && w.fadeAlpha == 0.0f &&
+           w.opponent.x - w.hero.x < 140.0f;
+}
+
+// Half way into the black between two levels.
+bool Fade() {
+    const GameWorld& w = World();
+    return w.fadingIn == 0 && w.fadeAlpha > 0.3f && w.fadeAlpha < 0.5f;
+}
+
+// The boss fighting, close by.
+bool Boss() {
+    const GameWorld& w = World();
+    return w.level == 4 && w.bossSpawned != 0 && w.bossEngaged != 0 && KindOf(w.opponent) == Kind::Boss &&
+           w.opponent.x - w.hero.x < 300.0f;
+}
+
+// Isolene smiling, the hearts rising from her.
+bool Rescue() {
+    const GameWorld& w = World();
+    return w.level == 4 && w.rescueDelay > 2.0;
+}
+
+void FindAllMoments() {
     IMiniGameClient* c = TheClient();
-    FindBusyMoments(Busy, [](int level) {
-        Moment& m = g_moments[level];
+    std::vector<std::function<bool()>> wanted;
+    for (int level = 1; level <= 4; ++level) {
+        wanted.emplace_back([level] { return Busy(level); });
+    }
+    for (bool (*busier)() : {Fight, Fade, Boss, Rescue}) {
+        wanted.emplace_back(busier);
+    }
+    FindMoments(wanted, [](std::size_t i) {
+        Moment& m = g_moments[i + 1];
         m.world = World();
         m.world.SoundAliasTable.clear();
         m.scoreWord = ScoreWord();
         m.found = true;
     });
     // Record each window's call stream once.
-    for (int l = 1; l <= 4; ++l) {
-        Moment& m = g_moments[l];
+    for (Moment& m : g_moments) {
         if (!m.found) {
             continue;
         }
@@ -203,6 +248,98 @@ void BM_FrameAfterHours(benchmark::State& state) {
     }
     state.counters["game_minutes"] = static_cast<double>(state.range(0));
 }
+
+// [SECTION] The ratio table -------------------------------------------------------------------
+using Clock = std::chrono::steady_clock;
+constexpr int kWindowsPerTake = 40; // a take is about a millisecond of frames
+constexpr int kTakes = 21;
+
+double Nanoseconds(Clock::duration d) {
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+}
+
+// One take of whole frames from the moment, ns a frame; the restores between
+// windows are not counted.
+double FrameTake(const Moment& m) {
+    IMiniGameClient* c = TheClient();
+    Clock::duration spent{};
+    for (int window = 0; window < kWindowsPerTake; ++window) {
+        Restore(m);
+        const Clock::time_point start = Clock::now();
+        for (int f = 0; f < kWindow; ++f) {
+            PressPattern(c, f);
+            c->Update(kDt);
+            c->RenderFrame();
+        }
+        spent += Clock::now() - start;
+    }
+    return Nanoseconds(spent) / (kWindowsPerTake * kWindow);
+}
+
+// One take of the same frames' call streams, ns a frame.
+double StreamTake(const Moment& m) {
+    IMiniGameHost* h = &g_null;
+    benchmark::DoNotOptimize(h);
+    const Clock::time_point start = Clock::now();
+    for (int window = 0; window < kWindowsPerTake; ++window) {
+        for (const std::vector<HostCall>& frame : m.stream) {
+            Replay(h, frame);
+        }
+    }
+    return Nanoseconds(Clock::now() - start) / (kWindowsPerTake * static_cast<double>(m.stream.size()));
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Every moment's frame against its call stream: the takes of all moments
+// interleaved, the frames and the streams in turn, and the median of each.
+int PrintRatios() {
+    StartNullGame();
+    std::vector<double> frames[kMomentCount], streams[kMomentCount], ratios[kMomentCount];
+    for (int take = 0; take < kTakes; ++take) {
+        for (int i = 1; i < kMomentCount; ++i) {
+            const Moment& m = g_moments[i];
+            if (!m.found) {
+                continue;
+            }
+            double frame = 0;
+            double stream = 0;
+            if (take % 2 == 0) {
+                frame = FrameTake(m);
+                stream = StreamTake(m);
+            } else {
+                stream = StreamTake(m);
+                frame = FrameTake(m);
+            }
+            frames[i].push_back(frame);
+            streams[i].push_back(stream);
+            ratios[i].push_back(frame / stream);
+        }
+    }
+    std::printf("| moment | frame ns | call stream ns | ratio | host calls/frame |\n|---|---|---|---|---|\n");
+    double worst = 0;
+    bool all = true;
+    for (int i = 1; i < kMomentCount; ++i) {
+        const Moment& m = g_moments[i];
+        if (!m.found) {
+            std::printf("| %s | not reached | | | |\n", kMomentNames[i]);
+            all = false;
+            continue;
+        }
+        const double ratio = Median(ratios[i]);
+        worst = std::max(worst, ratio);
+        std::printf("| %s | %.0f | %.0f | %.2f | %.1f |\n", kMomentNames[i], Median(frames[i]), Median(streams[i]),
+                    ratio, m.callsPerFrame);
+    }
+    std::printf("\nratio: the median of %d takes a moment, frames and streams in turn\n", kTakes);
+    std::printf("goal: every frame at most its own call stream (ratio 1.0): %s (worst %.2f)\n",
+                all && worst <= 1.0 ? "met" : "MISSED", worst);
+    std::fflush(stdout);
+    return std::ferror(stdout) != 0 ? 1 : 0;
+}
 } // namespace
 
 BENCHMARK(BM_Frame)->DenseRange(1, 4)->ArgName("level");
@@ -211,7 +348,10 @@ BENCHMARK(BM_Initialize);
 BENCHMARK(BM_FrameAfterHours)->Arg(1)->Arg(600)->ArgName("minutes")->Iterations(20000);
 
 int main(int argc, char** argv) {
-    FindMoments();
+    FindAllMoments();
+    if (argc > 1 && std::strcmp(argv[1], "--ratios") == 0) {
+        return PrintRatios();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,11 +7,12 @@
 #include "module/recording_host.h"
 #include "play/autopilot.h"
 
-void FindBusyMoments(const std::function<bool(int level)>& busy, const std::function<void(int level)>& keep) {
+void FindMoments(const std::vector<std::function<bool()>>& wanted, const std::function<void(std::size_t)>& keep) {
     constexpr double kDt = 1.0 / 60.0;
     IMiniGameClient* c = TheClient();
-    bool found[5] = {};
-    for (std::uint32_t seed = 1; seed < 40; ++seed) {
+    std::vector<bool> found(wanted.size(), false);
+    std::size_t left = wanted.size();
+    for (std::uint32_t seed = 1; seed < 40 && left > 0; ++seed) {
         ApplyModuleLoadDefaults();
         FixRandomSeed(seed);
         Autopilot pilot;
@@ -20,7 +21,7 @@ void FindBusyMoments(const std::function<bool(int level)>& busy, const std::func
         watch.listener = [&pilot](const HostCall& call) { pilot.Observe(call); };
         c->Initialize(&watch, 0, 0);
         std::vector<Autopilot::KeyEvent> keys;
-        for (int f = 0; f < 60 * 60 * 30 && !watch.lastEndGameScore(); ++f) {
+        for (int f = 0; f < 60 * 60 * 30 && !watch.lastEndGameScore() && left > 0; ++f) {
             keys.clear();
             pilot.Decide(kDt, keys);
             for (const Autopilot::KeyEvent& k : keys) {
@@ -28,16 +29,26 @@ void FindBusyMoments(const std::function<bool(int level)>& busy, const std::func
             }
             c->Update(kDt);
             c->RenderFrame();
-            const int level = World().level;
-            if (level >= 1 && level <= 4 && !found[level] && busy(level) && f % 7 == 0) {
-                keep(level);
-                found[level] = true;
+            if (f % 7 != 0) {
+                continue;
+            }
+            for (std::size_t i = 0; i < wanted.size(); ++i) {
+                if (!found[i] && wanted[i]()) {
+                    keep(i);
+                    found[i] = true;
+                    --left;
+                }
             }
         }
-        if (found[1] && found[2] && found[3] && found[4]) {
-            break;
-        }
     }
+}
+
+void FindBusyMoments(const std::function<bool(int level)>& busy, const std::function<void(int level)>& keep) {
+    std::vector<std::function<bool()>> wanted;
+    for (int level = 1; level <= 4; ++level) {
+        wanted.emplace_back([&busy, level] { return World().level == level && busy(level); });
+    }
+    FindMoments(wanted, [&keep](std::size_t i) { keep(static_cast<int>(i) + 1); });
 }
 
 void PressPattern(IMiniGameClient* client, int frame) {

@@ -2,8 +2,10 @@
 // autopilot, and the simple player that the measured frames are played with.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "ravelmoor/minigame.h"
 
@@ -12,6 +14,9 @@
 // seventh frame); `keep` is called once a level, while the module is in that
 // moment.
 void FindBusyMoments(const std::function<bool(int level)>& busy, const std::function<void(int level)>& keep);
+// The same search for any list of moments: `wanted[i]` tells moment i when
+// the module is in it, and `keep(i)` is called once for each, then.
+void FindMoments(const std::vector<std::function<bool()>>& wanted, const std::function<void(std::size_t)>& keep);
 
 // Walks right, strikes at every height in turn and jumps: a key every 18 frames.
 void PressPattern(IMiniGameClient* client, int frame);

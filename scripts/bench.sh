@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
 # Builds the release preset and measures the frame cost against its limit:
-# each level's whole frame into a null host beside the same frames' recorded
-# call streams replayed into that host, start-up, a frame after ten hours, a
-# savestate's save and load beside the frame, an hour of headless game time,
-# and (when the player is built) a software-rendered headless run. Prints one
-# table.
+# each level's busy moment and a fight, a fade, the boss and the rescue, the
+# whole frame into a null host beside the same frames' recorded call streams
+# replayed into that host (the median of interleaved takes, one ratio a
+# moment), start-up, a frame after ten hours, a savestate's save and load
+# beside the frame, an hour of headless game time, and (when the player is
+# built) a software-rendered headless run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 cmake --preset release > /dev/null
 cmake --build --preset release -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" > /dev/null
+# Every level's busy moment and the busier ones (a fight, a fade, the boss,
+# the rescue): the whole frame against its own call stream, interleaved.
+echo "The frame against its own host calls replayed, on one core:"
+echo
+taskset -c 0 build/release/bench/ravelmoor_bench --ratios
+echo
+
 out=build/release/bench-results.json
-build/release/bench/ravelmoor_bench --benchmark_format=json --benchmark_min_time=0.5 > "$out"
+build/release/bench/ravelmoor_bench --benchmark_format=json --benchmark_min_time=0.5 \
+  --benchmark_filter='BM_Frame/|BM_Initialize|BM_FrameAfterHours' > "$out"
 
 python3 - "$out" <<'PY'
 import json, sys
@@ -19,27 +28,13 @@ data = json.load(open(sys.argv[1]))
 runs = {b["name"]: b for b in data["benchmarks"] if "error_occurred" not in b}
 ctx = data["context"]
 print(f"machine: {ctx.get('num_cpus')} cpus at {ctx.get('mhz_per_cpu')} MHz, {ctx.get('host_name', '')}")
-print()
-print("| level | frame ns | call stream ns | overhead ratio | host calls/frame |")
-print("|---|---|---|---|---|")
-worst = 0.0
-for level in range(1, 5):
-    f = runs.get(f"BM_Frame/level:{level}")
-    s = runs.get(f"BM_CallStream/level:{level}")
-    if not f or not s:
-        print(f"| {level} | not reached | | | |")
-        continue
-    ratio = f["cpu_time"] / s["cpu_time"]
-    worst = max(worst, ratio)
-    print(f"| {level} | {f['cpu_time']:.0f} | {s['cpu_time']:.0f} | {ratio:.2f} | {f['calls/frame']:.1f} |")
 init = runs.get("BM_Initialize")
 if init:
-    print(f"\nInitialize: {init['cpu_time']:.0f} ns")
+    print(f"Initialize: {init['cpu_time']:.0f} ns")
 for minutes in (1, 600):
     r = runs.get(f"BM_FrameAfterHours/minutes:{minutes}/iterations:20000")
     if r:
         print(f"frame after {minutes} game minutes: {r['cpu_time']:.0f} ns")
-print(f"\ngoal: overhead at most 2x the bare call stream on every level: {'met' if 0 < worst <= 2 else 'MISSED'} (worst {worst:.2f})")
 PY
 
 # A savestate beside the frame it is taken between, from the same moments.

@@ -104,14 +104,46 @@ enum class Kind {
     Other
 };
 
-Kind KindOf(TextureId texture);
 // Refreshes the lookup behind KindOf after the texture handles change.
 void RebuildKindTable();
+
+// The kinds by texture id, in a small open-addressed table that
+// RebuildKindTable fills once the textures are loaded, so that telling a kind
+// is one probe, not a scan. Where a host hands out one id for several
+// textures the first row of the kind table wins.
+struct KindSlot {
+    TextureId id; // -1 = empty
+    Kind kind;
+};
+constexpr std::uint32_t kKindSlots = 64;
+extern KindSlot g_kindSlots[kKindSlots];
+inline std::uint32_t KindHash(TextureId id) {
+    return (static_cast<std::uint32_t>(id) * 2654435761u) >> 26;
+}
+inline Kind KindOf(TextureId texture) {
+    if (texture == -1) {
+        return Kind::None;
+    }
+    for (std::uint32_t i = KindHash(texture);; i = (i + 1) % kKindSlots) {
+        const KindSlot& slot = g_kindSlots[i];
+        if (slot.id == texture) {
+            return slot.kind;
+        }
+        if (slot.id == -1) {
+            return Kind::Other;
+        }
+    }
+}
 inline Kind KindOf(const Actor& a) {
     return KindOf(a.textureId);
 }
-bool IsGobblerFamily(Kind k);
-bool IsShieldedGobbler(Kind k);
+inline bool IsGobblerFamily(Kind k) {
+    return k == Kind::Gobbler || k == Kind::GobblerShieldLow || k == Kind::GobblerShieldHigh ||
+           k == Kind::GobblerPirate;
+}
+inline bool IsShieldedGobbler(Kind k) {
+    return k == Kind::GobblerShieldLow || k == Kind::GobblerShieldHigh;
+}
 
 // [SECTION] Game record ---------------------------------------------------------------
 enum GameModeValue : std::int32_t { kStarting = 0, kPlaying = 1, kGameOver = 4 };
@@ -249,5 +281,26 @@ inline bool HostGetFrameSize(TextureId texture, float& width, float& height) {
 
 // Opacity trunc(alpha x 255) in the top byte over white; the product is taken
 // in the precision of the field it comes from.
-std::uint32_t WhiteWithOpacity(float alpha);
-std::uint32_t WhiteWithOpacity(double alpha);
+inline std::uint32_t OpacityWord(std::int64_t opacity) {
+    if (opacity < 0) {
+        opacity = 0;
+    } else if (opacity > 255) {
+        opacity = 255;
+    }
+    return (static_cast<std::uint32_t>(opacity) << 24) | 0x00FFFFFFu;
+}
+inline std::uint32_t WhiteWithOpacity(float alpha) {
+    const float product = alpha * 255.0f;
+    // A value outside 0..1 (a faulty host clock) draws clamped, never undefined.
+    if (!(product > 0.0f)) {
+        return OpacityWord(0);
+    }
+    return OpacityWord(product >= 255.0f ? 255 : static_cast<std::int64_t>(product));
+}
+inline std::uint32_t WhiteWithOpacity(double alpha) {
+    const double product = alpha * 255.0;
+    if (!(product > 0.0)) {
+        return OpacityWord(0);
+    }
+    return OpacityWord(product >= 255.0 ? 255 : static_cast<std::int64_t>(product));
+}
