@@ -7,14 +7,15 @@
 // calls do nothing, and the same frames' recorded call streams replayed into
 // the same host. Their ratio is the game's own overhead.
 //
-// With --ratios it prints that ratio for every moment, the median of
-// repetitions that take the frames and the streams in turn, and exits; else
-// it runs the benchmarks.
+// With --ratios it prints that ratio for every moment (or, given a moment's
+// number, for that one), the median of repetitions that take the frames and
+// the streams in turn, and exits; else it runs the benchmarks.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -260,7 +261,7 @@ double Nanoseconds(Clock::duration d) {
 
 // One take of whole frames from the moment, ns a frame; the restores between
 // windows are not counted.
-double FrameTake(const Moment& m) {
+__attribute__((noinline)) double FrameTake(const Moment& m) {
     IMiniGameClient* c = TheClient();
     Clock::duration spent{};
     for (int window = 0; window < kWindowsPerTake; ++window) {
@@ -277,7 +278,7 @@ double FrameTake(const Moment& m) {
 }
 
 // One take of the same frames' call streams, ns a frame.
-double StreamTake(const Moment& m) {
+__attribute__((noinline)) double StreamTake(const Moment& m) {
     IMiniGameHost* h = &g_null;
     benchmark::DoNotOptimize(h);
     const Clock::time_point start = Clock::now();
@@ -296,13 +297,13 @@ double Median(std::vector<double> v) {
 
 // Every moment's frame against its call stream: the takes of all moments
 // interleaved, the frames and the streams in turn, and the median of each.
-int PrintRatios() {
+int PrintRatios(int only) {
     StartNullGame();
     std::vector<double> frames[kMomentCount], streams[kMomentCount], ratios[kMomentCount];
     for (int take = 0; take < kTakes; ++take) {
         for (int i = 1; i < kMomentCount; ++i) {
             const Moment& m = g_moments[i];
-            if (!m.found) {
+            if (!m.found || (only != 0 && i != only)) {
                 continue;
             }
             double frame = 0;
@@ -324,6 +325,9 @@ int PrintRatios() {
     bool all = true;
     for (int i = 1; i < kMomentCount; ++i) {
         const Moment& m = g_moments[i];
+        if (only != 0 && i != only) {
+            continue;
+        }
         if (!m.found) {
             std::printf("| %s | not reached | | | |\n", kMomentNames[i]);
             all = false;
@@ -350,7 +354,13 @@ BENCHMARK(BM_FrameAfterHours)->Arg(1)->Arg(600)->ArgName("minutes")->Iterations(
 int main(int argc, char** argv) {
     FindAllMoments();
     if (argc > 1 && std::strcmp(argv[1], "--ratios") == 0) {
-        return PrintRatios();
+        // A moment's number (1 to 8) measures that one alone, for a profiler.
+        const int only = argc > 2 ? std::atoi(argv[2]) : 0;
+        if (only < 0 || only >= kMomentCount) {
+            std::fprintf(stderr, "ravelmoor_bench: --ratios takes a moment from 1 to %d\n", kMomentCount - 1);
+            return 2;
+        }
+        return PrintRatios(only);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

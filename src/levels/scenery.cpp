@@ -208,18 +208,24 @@ int RowOffset(GameWorld& w, const SceneryRow& row) {
         return 0;
     }
     // Whole quotients that fit a 64-bit integer take the integer remainder,
-    // which is the same as the floating one and much cheaper.
+    // which is the same as the floating one and much cheaper; for the tile
+    // widths that are powers of two it is a mask, with the sign put back as
+    // % gives it.
     if (std::fabs(q) < 9.0e18) {
-        return static_cast<int>(static_cast<std::int64_t>(q) % row.tileWidth);
+        const std::int64_t whole = static_cast<std::int64_t>(q);
+        const std::int64_t width = row.tileWidth;
+        if ((width & (width - 1)) == 0) {
+            const std::int64_t low = whole & (width - 1);
+            return static_cast<int>(whole < 0 && low != 0 ? low - width : low);
+        }
+        return static_cast<int>(whole % width);
     }
     return static_cast<int>(std::fmod(q, static_cast<double>(row.tileWidth)));
 }
 
 // The one way a row is laid: from -offset, a tile every width, while on screen.
 void DrawTiledRow(TextureId texture, float y, int width, int offset) {
-    for (float x = static_cast<float>(-offset); x < 800.0f; x += static_cast<float>(width)) {
-        HostDrawSprite(texture, x, y, 0, 0xFFFFFFFFu);
-    }
+    HostDrawSpriteRow(texture, static_cast<float>(-offset), y, static_cast<float>(width), 800.0f);
 }
 
 void DrawLayer(GameWorld& w, const LevelScenery& level, const SceneryRow& row) {

@@ -243,6 +243,15 @@ inline void HostDrawSprite(TextureId texture, float x, float y, std::int32_t fra
         host->DrawSprite(texture, x, y, frame, 0.0f, colour, scaleX, scaleY, 0.0f, 0.0f, 1.0f, 1.0f);
     }
 }
+// A row of one sprite from x, one every `step` while x is below `end`; the
+// host is looked up once for the row.
+inline void HostDrawSpriteRow(TextureId texture, float x, float y, float step, float end) {
+    if (IMiniGameHost* host = Host()) {
+        for (; x < end; x += step) {
+            host->DrawSprite(texture, x, y, 0, 0.0f, 0xFFFFFFFFu, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+        }
+    }
+}
 inline void HostSetClip(int left, int top, int right, int bottom) {
     if (IMiniGameHost* host = Host()) {
         host->SetClip(left, top, right, bottom);
