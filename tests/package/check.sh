@@ -107,6 +107,19 @@ DEB_PC="$(dirname "$(find "$TMP/deb" -name ravelmoor.pc | head -n 1)")"
 [ "$(PKG_CONFIG_PATH="$DEB_PC" pkg-config --define-variable=prefix="$TMP/deb/usr" --variable=module ravelmoor)" = \
   "$(find "$TMP/deb" -name libravelmoor.so | head -n 1)" ] || fail "the .deb's pkg-config file does not move with --define-variable"
 
+step "the frontend core from the unpacked .deb, as Debian's frontend finds it"
+CORE=$(find "$TMP/deb/usr/lib" -path "*/libretro/ravelmoor_libretro.so" | head -n 1)
+[ -n "$CORE" ] || fail "the .deb has no lib/<multiarch>/libretro/ravelmoor_libretro.so"
+[ -f "$TMP/deb/usr/share/libretro/info/ravelmoor_libretro.info" ] || fail "the .deb has no share/libretro/info/ravelmoor_libretro.info"
+if command -v retroarch > /dev/null && command -v Xvfb > /dev/null && command -v dbus-run-session > /dev/null; then
+  # The core by its name, from the folders the package fills; a state saved
+  # shows the frontend read its info file too.
+  tests/libretro/find_installed_core.sh "$(dirname "$CORE")" "$TMP/deb/usr/share/libretro/info" "$TMP/retroarch" ||
+    fail "Debian's frontend does not find the installed core"
+else
+  echo "package check: retroarch, Xvfb or dbus-run-session missing: the frontend's part left out"
+fi
+
 step "lintian"
 lintian --tag-display-limit 0 "$DEB" > "$TMP/lintian.txt" 2>&1 || true
 cat "$TMP/lintian.txt"
