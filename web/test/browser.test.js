@@ -168,6 +168,33 @@ test("a shipped sound plays through Web Audio when the game asks; a missing one 
   await page.close();
 });
 
+test("with no media of its own the page plays the stand-in sounds: the music loops from the first key", async () => {
+  const { page, errors } = await openPage(
+    "?seed=7&standins",
+    async (p) => {
+      await p.addInitScript(() => {
+        window.started = { music: 0, sounds: 0 };
+        const start = AudioBufferSourceNode.prototype.start;
+        AudioBufferSourceNode.prototype.start = function (...args) {
+          window.started[this.loop ? "music" : "sounds"]++;
+          return start.apply(this, args);
+        };
+      });
+    },
+    { frames: 0, start: false },
+  );
+  const shipped = await page.evaluate(async () => (await (await fetch("media/index.json")).json()).filter((n) => n.endsWith(".wav")));
+  assert.ok(shipped.includes("music_01.wav") && shipped.some((n) => n.startsWith("jump_")), `${shipped}`);
+  await page.waitForTimeout(300);
+  assert.deepEqual(await page.evaluate(() => window.started), { music: 0, sounds: 0 }, "nothing before a gesture");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => window.started.music === 1);
+  await page.keyboard.press("Space");
+  await page.waitForFunction(() => window.started.sounds >= 1);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test("the canvas host draws frames by the game's rules: origin, scale, tint, opacity and clip", async () => {
   const { page, errors } = await openPage("?standins");
   const result = await page.evaluate(async () => {
