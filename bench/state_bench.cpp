@@ -4,8 +4,14 @@
 // play), whose state is kept. From each, a frame (Update then RenderFrame into
 // a host whose calls do nothing), a save of the whole game and a load of it
 // are measured; a player that keeps a rewind ring pays one save a frame.
+// Last, the three are timed side by side in rounds, and a save and a load are
+// told in frames of the same level and of the average level (on stderr, so
+// that a JSON report stays whole).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "client/client.h"
@@ -92,6 +98,85 @@ void BM_LoadState(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(m->size());
 }
+
+// [SECTION] Save and load in frames ----------------------------------------------------
+// Nanoseconds per call of `step`, the best of a few runs of `calls` calls.
+template <class Step> double BestNs(int calls, Step step) {
+    double best = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < calls; ++i) {
+            step(i);
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / calls);
+    }
+    return best;
+}
+
+void PrintStateCostInFrames() {
+    constexpr int kRounds = 10;
+    IMiniGameClient* c = TheClient();
+    std::vector<std::uint8_t> out(GameStateSize());
+    double frame[5], save[5], load[5];
+    std::fill(std::begin(frame), std::end(frame), 1e300);
+    std::fill(std::begin(save), std::end(save), 1e300);
+    std::fill(std::begin(load), std::end(load), 1e300);
+    // Each the best of its rounds; the rounds go from level to level, so
+    // that a busy machine weighs on all three alike.
+    for (int round = 0; round < kRounds; ++round) {
+        for (int level = 1; level <= 4; ++level) {
+            const std::vector<std::uint8_t>& m = g_moments[level];
+            if (m.empty()) {
+                continue;
+            }
+            // A window of frames played from the moment, loaded before it untimed.
+            LoadGameState(m.data(), m.size());
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < kWindow; ++i) {
+                PressPattern(c, i);
+                c->Update(kDt);
+                c->RenderFrame();
+            }
+            const auto t1 = std::chrono::steady_clock::now();
+            frame[level] = std::min(frame[level], std::chrono::duration<double, std::nano>(t1 - t0).count() / kWindow);
+            LoadGameState(m.data(), m.size());
+            save[level] =
+                std::min(save[level],
+                         BestNs(200, [&](int) { benchmark::DoNotOptimize(SaveGameState(out.data(), out.size())); }));
+            load[level] = std::min(
+                load[level], BestNs(200, [&](int) { benchmark::DoNotOptimize(LoadGameState(m.data(), m.size())); }));
+        }
+    }
+    double frameSum = 0;
+    int levels = 0;
+    for (int level = 1; level <= 4; ++level) {
+        if (!g_moments[level].empty()) {
+            frameSum += frame[level];
+            ++levels;
+        }
+    }
+    if (levels == 0) {
+        return;
+    }
+    const double average = frameSum / levels;
+    std::fprintf(stderr, "\nsave and load in frames (best of %d rounds; frames of the level | of the average level)\n",
+                 kRounds);
+    double worst = 0;
+    for (int level = 1; level <= 4; ++level) {
+        if (g_moments[level].empty()) {
+            std::fprintf(stderr, "level %d: not reached\n", level);
+            continue;
+        }
+        const double f = frame[level], s = save[level], l = load[level];
+        std::fprintf(stderr,
+                     "level %d: frame %.0f ns, save %.0f ns = %.2f | %.2f frames, load %.0f ns = %.2f | %.2f frames\n",
+                     level, f, s, s / f, s / average, l, l / f, l / average);
+        worst = std::max({worst, s / average, l / average});
+    }
+    std::fprintf(stderr, "save and load each at most 2 average frames: %s (worst %.2f)\n",
+                 worst <= 2.0 ? "met" : "MISSED", worst);
+}
 } // namespace
 
 BENCHMARK(BM_StateFrame)->DenseRange(1, 4)->ArgName("level");
@@ -103,5 +188,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintStateCostInFrames();
     return 0;
 }

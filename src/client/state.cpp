@@ -3,6 +3,8 @@
 // together, is one the game can hold. A load reads into a spare record first
 // and touches the game only once all of it has passed.
 //
+// [SECTION] Words
+// [SECTION] Rows and names, found once
 // [SECTION] Writer, reader and counter
 // [SECTION] Rules across fields
 // [SECTION] Checksum
@@ -16,23 +18,28 @@
 #include "client/client.h"
 #include "client/state_fields.h"
 
+namespace {
+int LargestSheet() {
+    int n = 0;
+    for (const TextureCatalogueRow& row : kTextureCatalogue) {
+        n = row.columns * row.rows > n ? row.columns * row.rows : n;
+    }
+    return n;
+}
+// The catalogue is constant, so this is counted once, at load.
+const int g_mostFrames = LargestSheet();
+} // namespace
+
 namespace state {
 int MostFrames() {
-    static const int most = [] {
-        int n = 0;
-        for (const TextureCatalogueRow& row : kTextureCatalogue) {
-            n = row.columns * row.rows > n ? row.columns * row.rows : n;
-        }
-        return n;
-    }();
-    return most;
+    return g_mostFrames;
 }
 } // namespace state
 
 namespace {
 using namespace state;
 
-// [SECTION] Writer, reader and counter -------------------------------------------------
+// [SECTION] Words ------------------------------------------------------------------------
 bool InRange(double v, double lo, double hi) {
     return v >= lo && v <= hi; // false for a NaN
 }
@@ -51,29 +58,108 @@ std::uint32_t GetWord(const std::uint8_t* p) {
     return v;
 }
 
-// The first catalogue row with this handle, as KindOf takes it; -1 for none.
-int RowOf(TextureId id) {
-    if (id == -1) {
+// [SECTION] Rows and names, found once ---------------------------------------------------
+// A save looks up fourteen texture handles and ninety sequence names. The
+// answers are kept: the rows by handle for as long as the session's handles
+// stay as they are, the names by the address of their text, which lives and
+// stays the same as long as the module does.
+constexpr std::uint32_t kLookupSlots = 128; // a power of two, well over what is kept
+
+std::uint32_t SlotOf(std::uint64_t key) {
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 57); // 7 bits: 0 to 127
+}
+
+class RowsByHandle {
+public:
+    // The first catalogue row with this handle, as KindOf takes it; -1 for none.
+    int RowOf(TextureId id) {
+        if (id == -1) {
+            return -1;
+        }
+        const TextureId* handles = World().textures;
+        if (!built_ || std::memcmp(handles, handles_, sizeof handles_) != 0) {
+            Rebuild(handles);
+        }
+        for (std::uint32_t i = SlotOf(static_cast<std::uint32_t>(id));; i = (i + 1) % kLookupSlots) {
+            if (slots_[i].row == -1 || slots_[i].id == id) {
+                return slots_[i].row;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        TextureId id;
+        int row; // -1: empty
+    };
+    void Rebuild(const TextureId* handles) {
+        std::memcpy(handles_, handles, sizeof handles_);
+        built_ = true;
+        for (Slot& slot : slots_) {
+            slot = Slot{0, -1};
+        }
+        for (int row = 0; row < kTextureCount; ++row) {
+            if (handles[row] == -1) {
+                continue;
+            }
+            std::uint32_t i = SlotOf(static_cast<std::uint32_t>(handles[row]));
+            while (slots_[i].row != -1 && slots_[i].id != handles[row]) {
+                i = (i + 1) % kLookupSlots;
+            }
+            if (slots_[i].row == -1) {
+                slots_[i] = Slot{handles[row], row};
+            }
+        }
+    }
+    bool built_ = false;
+    TextureId handles_[kTextureCount] = {};
+    Slot slots_[kLookupSlots] = {};
+};
+
+class NamesByText {
+public:
+    // The index of a name in kSequenceNames, letter case ignored; -1 for none.
+    int IndexOf(const char* name) {
+        if (name == nullptr) {
+            return -1;
+        }
+        for (std::uint32_t i = SlotOf(reinterpret_cast<std::uintptr_t>(name));; i = (i + 1) % kLookupSlots) {
+            if (slots_[i].name == name) {
+                return slots_[i].index;
+            }
+            if (slots_[i].name == nullptr) {
+                const int index = Search(name);
+                // Half full at most, so that a probe always ends.
+                if (kept_ < kLookupSlots / 2) {
+                    slots_[i] = Slot{name, index};
+                    ++kept_;
+                }
+                return index;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        const char* name; // null: empty
+        int index;
+    };
+    static int Search(const char* name) {
+        for (int i = 0; i < kSequenceNameCount; ++i) {
+            if (SameName(kSequenceNames[i], name)) {
+                return i;
+            }
+        }
         return -1;
     }
-    const TextureId* handles = World().textures;
-    for (int row = 0; row < kTextureCount; ++row) {
-        if (handles[row] == id) {
-            return row;
-        }
-    }
-    return -1;
-}
+    std::uint32_t kept_ = 0;
+    Slot slots_[kLookupSlots] = {};
+};
 
-int NameIndex(const char* name) {
-    for (int i = 0; name != nullptr && i < kSequenceNameCount; ++i) {
-        if (SameName(kSequenceNames[i], name)) {
-            return i;
-        }
-    }
-    return -1;
-}
+RowsByHandle g_rows;
+NamesByText g_names;
 
+// [SECTION] Writer, reader and counter -------------------------------------------------
 // Writes the game's fields; `ok` turns false if one is outside what a state
 // may hold, which no game reaches: a game plays on from a state it loaded
 // only within what a save takes, so a loaded game can always be saved.
@@ -121,13 +207,13 @@ public:
     }
     void Frame(std::int32_t frame) { Small(frame, 0, sheet_ - 1); }
     void Texture(TextureId id, Rows shows) {
-        const int row = RowOf(id);
+        const int row = g_rows.RowOf(id);
         ok &= id == -1 || (row >= 0 && ((shows >> row) & 1u) != 0);
         sheet_ = row >= 0 ? SheetFrames(row) : MostFrames();
         Small(row, -1, kTextureCount - 1);
     }
     void Name(const char* name) {
-        const int index = NameIndex(name);
+        const int index = g_names.IndexOf(name);
         ok &= index >= 0 || name == nullptr;
         Small(index, -1, kSequenceNameCount - 1);
     }
@@ -233,51 +319,41 @@ public:
 };
 
 // [SECTION] Rules across fields --------------------------------------------------------
-bool IsFree(const AnimationSequence& s) {
-    for (const std::int32_t f : s.frames) {
-        if (f != -1) {
-            return false;
-        }
-    }
-    return s.name == nullptr && s.interruptible == 0 && s.hasHitFrame == 0 && s.hitFrame == -1 && s.attackMask == 0 &&
-           s.frameDuration == 0.0 && s.nextSequence == -1;
-}
-
 // Sequences are defined into the lowest free slot and freed only all at once,
 // so the defined ones come first. A defined one has a name, its frames and
 // then only -1, a follow-up among the defined, and a hit frame within its
-// frames if it has one.
+// frames if it has one; a free one holds nothing at all. Every slot is
+// judged without a branch on its contents, as a save judges them every time.
 bool SequencesHold(const Actor& a) {
+    // Isolene keeps her place at the end of a sequence; only her smile
+    // (slot 1) may end without a follow-up, or she would run past her frames.
+    const bool isolene = KindOf(a) == Kind::Isolene;
+    bool holds = true;
+    bool freeSeen = false;
     int defined = 0;
-    while (defined < kSequenceSlots && a.sequences[defined].frames[0] != -1) {
-        ++defined;
-    }
+    int furthestNext = -1;
     for (int slot = 0; slot < kSequenceSlots; ++slot) {
         const AnimationSequence& s = a.sequences[slot];
-        if (slot >= defined) {
-            if (!IsFree(s)) {
-                return false;
-            }
-            continue;
+        // The frames before the first -1, and only -1 after it.
+        bool listHolds = true;
+        int length = s.frames[0] != -1 ? 1 : 0;
+        for (int f = 1; f < kSequenceFrames; ++f) {
+            listHolds &= !(s.frames[f] != -1 && s.frames[f - 1] == -1);
+            length += s.frames[f] != -1 ? 1 : 0;
         }
-        const int length = SequenceLength(s);
-        for (int f = length; f < kSequenceFrames; ++f) {
-            if (s.frames[f] != -1) {
-                return false;
-            }
-        }
+        const bool isDefined = length > 0;
         const bool hitFrameHolds =
             s.hasHitFrame != 0 ? s.hitFrame >= 0 && s.hitFrame < length : s.hitFrame == -1 && s.attackMask == 0;
-        if (s.name == nullptr || s.nextSequence >= defined || !hitFrameHolds) {
-            return false;
-        }
-        // Isolene keeps her place at the end of a sequence; only her smile
-        // (slot 1) may end without a follow-up, or she would run past her frames.
-        if (KindOf(a) == Kind::Isolene && slot != 1 && s.nextSequence == -1) {
-            return false;
-        }
+        const bool definedHolds =
+            s.name != nullptr && hitFrameHolds && !(isolene && slot != 1 && s.nextSequence == -1) && !freeSeen;
+        const bool freeHolds = s.name == nullptr && s.interruptible == 0 && s.hasHitFrame == 0 && s.hitFrame == -1 &&
+                               s.attackMask == 0 && s.frameDuration == 0.0 && s.nextSequence == -1;
+        holds &= listHolds && (isDefined ? definedHolds : freeHolds);
+        freeSeen |= !isDefined;
+        defined += isDefined ? 1 : 0;
+        furthestNext = s.nextSequence > furthestNext ? s.nextSequence : furthestNext;
     }
-    return a.currentSequence < defined && a.hitPoints <= a.maxHitPoints;
+    return holds && furthestNext < defined && a.currentSequence < defined && a.hitPoints <= a.maxHitPoints;
 }
 
 // Start-up gives the button and the pointer their pictures for good; the
@@ -299,10 +375,13 @@ bool WholeStateHolds(const GameWorld& w, std::uint32_t scoreWord) {
 }
 
 // [SECTION] Checksum -------------------------------------------------------------------
-// CRC-32 with the zip polynomial (reflected 0xEDB88320), eight table lookups
-// for every eight bytes.
+// CRC-32 with the zip polynomial (reflected 0xEDB88320), sixteen table
+// lookups for every sixteen bytes: the lookups of a step do not wait on one
+// another, only the next step waits on all of them.
+constexpr int kSlices = 16;
+
 struct CrcTables {
-    std::uint32_t t[8][256];
+    std::uint32_t t[kSlices][256];
 };
 
 constexpr CrcTables MakeCrcTables() {
@@ -315,7 +394,7 @@ constexpr CrcTables MakeCrcTables() {
         c.t[0][i] = v;
     }
     for (std::uint32_t i = 0; i < 256; ++i) {
-        for (int k = 1; k < 8; ++k) {
+        for (int k = 1; k < kSlices; ++k) {
             c.t[k][i] = (c.t[k - 1][i] >> 8) ^ c.t[0][c.t[k - 1][i] & 0xFFu];
         }
     }
@@ -324,17 +403,89 @@ constexpr CrcTables MakeCrcTables() {
 
 constexpr CrcTables kCrc = MakeCrcTables();
 
+// The four table entries of a word whose bytes are `slice` to `slice` - 3
+// bytes from the end of a step.
+[[gnu::always_inline]] inline std::uint32_t CrcWord(std::uint32_t v, int slice) {
+    return kCrc.t[slice][v & 0xFFu] ^ kCrc.t[slice - 1][(v >> 8) & 0xFFu] ^ kCrc.t[slice - 2][(v >> 16) & 0xFFu] ^
+           kCrc.t[slice - 3][v >> 24];
+}
+
+[[gnu::always_inline]] inline std::uint32_t CrcStep(std::uint32_t crc, const std::uint8_t* p) {
+    return CrcWord(crc ^ GetWord(p), 15) ^ CrcWord(GetWord(p + 4), 11) ^ CrcWord(GetWord(p + 8), 7) ^
+           CrcWord(GetWord(p + 12), 3);
+}
+
 std::uint32_t CrcUpdate(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
-    for (; n >= 8; n -= 8, p += 8) {
-        const std::uint32_t a = crc ^ GetWord(p);
-        const std::uint32_t b = GetWord(p + 4);
-        crc = kCrc.t[7][a & 0xFFu] ^ kCrc.t[6][(a >> 8) & 0xFFu] ^ kCrc.t[5][(a >> 16) & 0xFFu] ^ kCrc.t[4][a >> 24] ^
-              kCrc.t[3][b & 0xFFu] ^ kCrc.t[2][(b >> 8) & 0xFFu] ^ kCrc.t[1][(b >> 16) & 0xFFu] ^ kCrc.t[0][b >> 24];
+    for (; n >= kSlices; n -= kSlices, p += kSlices) {
+        crc = CrcStep(crc, p);
     }
     for (; n > 0; --n, ++p) {
         crc = (crc >> 8) ^ kCrc.t[0][(crc ^ *p) & 0xFFu];
     }
     return crc;
+}
+
+// What `bytes` zero bytes do to a checksum register: a map that is linear in
+// the register's bits, so a table per register byte holds it. Built the first
+// time a length is asked for, which is only ever the length of a state.
+class CrcShift {
+public:
+    std::uint32_t Apply(std::uint32_t crc, std::size_t bytes) {
+        if (bytes != bytes_) {
+            Build(bytes);
+        }
+        return t_[0][crc & 0xFFu] ^ t_[1][(crc >> 8) & 0xFFu] ^ t_[2][(crc >> 16) & 0xFFu] ^ t_[3][crc >> 24];
+    }
+
+private:
+    void Build(std::size_t bytes) {
+        std::uint32_t basis[32];
+        for (int bit = 0; bit < 32; ++bit) {
+            std::uint32_t crc = 1u << bit;
+            for (std::size_t i = 0; i < bytes; ++i) {
+                crc = (crc >> 8) ^ kCrc.t[0][crc & 0xFFu];
+            }
+            basis[bit] = crc;
+        }
+        for (int k = 0; k < 4; ++k) {
+            for (std::uint32_t v = 0; v < 256; ++v) {
+                std::uint32_t shifted = 0;
+                for (int bit = 0; bit < 8; ++bit) {
+                    shifted ^= (v >> bit & 1u) != 0 ? basis[8 * k + bit] : 0u;
+                }
+                t_[k][v] = shifted;
+            }
+        }
+        bytes_ = bytes;
+    }
+    std::size_t bytes_ = 0;
+    std::uint32_t t_[4][256] = {};
+};
+
+CrcShift g_shiftPastTwo; // past the second and third thirds
+CrcShift g_shiftPastOne; // past the third
+
+// The checksum of a long run in three thirds at once: each waits only on
+// itself, so the three keep the processor's lookups busy. The second and
+// third start from a clear register and are joined on after.
+std::uint32_t CrcUpdateInThirds(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
+    const std::size_t third = n / 3 / kSlices * kSlices;
+    if (third == 0) {
+        return CrcUpdate(crc, p, n);
+    }
+    const std::uint8_t* second = p + third;
+    const std::uint8_t* last = p + 2 * third;
+    std::uint32_t a = crc;
+    std::uint32_t b = 0;
+    std::uint32_t c = 0;
+    for (std::size_t i = 0; i < third; i += kSlices) {
+        a = CrcStep(a, p + i);
+        b = CrcStep(b, second + i);
+        c = CrcStep(c, last + i);
+    }
+    const std::size_t rest = n - 3 * third;
+    c = CrcUpdate(c, last + third, rest);
+    return g_shiftPastTwo.Apply(a, n - third) ^ g_shiftPastOne.Apply(b, n - 2 * third) ^ c;
 }
 
 // [SECTION] Save and load --------------------------------------------------------------
@@ -361,7 +512,7 @@ std::uint32_t StateChecksum(const void* state, std::size_t size) {
     std::uint32_t crc = 0xFFFFFFFFu;
     crc = CrcUpdate(crc, p, kStateChecksumOffset);
     crc = CrcUpdate(crc, kZero, sizeof kZero);
-    crc = CrcUpdate(crc, p + kStateHeaderSize, size - kStateHeaderSize);
+    crc = CrcUpdateInThirds(crc, p + kStateHeaderSize, size - kStateHeaderSize);
     return crc ^ 0xFFFFFFFFu;
 }
 

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 #include "world/world.h"
 
@@ -109,7 +110,9 @@ inline int SheetFrames(int row) {
 }
 
 // [SECTION] Actors ---------------------------------------------------------------------
-template <class Io, class Sequence> void WalkSequence(Io& io, Sequence& s) {
+// The walk is inlined into each of its users, so that a writer's or a
+// reader's place in the state stays in a register.
+template <class Io, class Sequence> [[gnu::always_inline]] inline void WalkSequence(Io& io, Sequence& s) {
     io.Flag(s.interruptible);
     io.Frames(s.frames);
     io.Name(s.name);
@@ -120,7 +123,8 @@ template <class Io, class Sequence> void WalkSequence(Io& io, Sequence& s) {
     io.Small(s.nextSequence, -1, kSequenceSlots - 1);
 }
 
-template <class Io, class ActorRecord> void WalkActor(Io& io, ActorRecord& a, Rows shows) {
+template <class Io, class ActorRecord>
+[[gnu::always_inline]] inline void WalkActor(Io& io, ActorRecord& a, Rows shows) {
     io.Texture(a.textureId, shows);
     for (auto& s : a.sequences) {
         WalkSequence(io, s);
@@ -190,14 +194,23 @@ template <class Io, class Record, class ScoreWordField> void WalkState(Io& io, R
     io.Single(w.PointerAtUpdate.x, kPointer);
     io.Single(w.PointerAtUpdate.y, kPointer);
 
-    WalkActor(io, w.hero, RowsOf({kTexTobrin}));
-    WalkActor(io, w.opponent, kOpponentRows);
-    WalkActor(io, w.hitSpark, RowsOf({kTexHit}));
-    WalkActor(io, w.critterSplat, RowsOf({kTexCritterDie}));
-    WalkActor(io, w.Isolene, RowsOf({kTexIsolene}));
-    WalkActor(io, w.bossFigure, RowsOf({kTexMalvek}));
-    for (auto& s : w.stalactites) {
-        WalkActor(io, s, RowsOf({kTexStalactite}));
+    using ActorRecord = std::remove_reference_t<decltype(w.hero)>;
+    const struct {
+        ActorRecord* actor;
+        Rows shows;
+    } actors[] = {
+        {&w.hero, RowsOf({kTexTobrin})},
+        {&w.opponent, kOpponentRows},
+        {&w.hitSpark, RowsOf({kTexHit})},
+        {&w.critterSplat, RowsOf({kTexCritterDie})},
+        {&w.Isolene, RowsOf({kTexIsolene})},
+        {&w.bossFigure, RowsOf({kTexMalvek})},
+        {&w.stalactites[0], RowsOf({kTexStalactite})},
+        {&w.stalactites[1], RowsOf({kTexStalactite})},
+        {&w.stalactites[2], RowsOf({kTexStalactite})},
+    };
+    for (const auto& a : actors) {
+        WalkActor(io, *a.actor, a.shows);
     }
 
     for (auto& r : w.remains) {
