@@ -1,5 +1,5 @@
 // Actors: reset and kind extras, sequences, start and death sounds, frame
-// timing, hit frames, the end rules, the jump arc, drawing and ranges.
+// timing, hit frames, the end rules, the jump arc and drawing.
 #include <cmath>
 
 #include "fixture.h"
@@ -311,63 +311,6 @@ TEST_F(ActorTest, TheHerosHighAttackRunsItsFramesThenReturnsToIdle) {
         EXPECT_EQ(hero.currentFrame, f);
     }
     EXPECT_EQ(hero.currentSequence, 0);
-}
-
-TEST_F(ActorTest, ABloodbatIsInTheHerosReachOnlyStrictlyBetween80And165) {
-    ResetActor(w.hero, Tex(kTexTobrin));
-    SetPosition(w.hero, 1000.0f, 395.0f);
-    ResetActor(w.opponent, Tex(kTexBloodbat));
-    w.opponent.isObstacle = 1;
-    struct Case {
-        float ahead;
-        bool reach;
-    };
-    for (const Case c : {Case{80.0f, false}, Case{80.5f, true}, Case{164.5f, true}, Case{165.0f, false}}) {
-        w.opponent.x = 1000.0f + c.ahead;
-        EXPECT_EQ(InStrikeRange(w.hero), c.reach) << c.ahead;
-    }
-    // An opponent's own blows measure against its reach, behind the hero too.
-    ResetActor(w.opponent, Tex(kTexGhoul));
-    w.opponent.reach = 130.0f;
-    for (const Case c : {Case{130.0f, true}, Case{130.5f, false}, Case{-50.0f, true}}) {
-        w.opponent.x = 1000.0f + c.ahead;
-        EXPECT_EQ(InStrikeRange(w.opponent), c.reach) << c.ahead;
-    }
-    ResetActor(w.opponent, -1);
-    EXPECT_FALSE(InStrikeRange(w.hero));
-}
-
-TEST_F(ActorTest, ThrowRangeIs450AheadOfTheHero) {
-    SetPosition(w.hero, 500.0f, 395.0f);
-    w.opponent.x = 950.0f;
-    EXPECT_TRUE(InThrowRange(w.opponent));
-    w.opponent.x = 950.5f;
-    EXPECT_FALSE(InThrowRange(w.opponent));
-    EXPECT_TRUE(InThrowRange(w.hero));
-}
-
-TEST_F(ActorTest, TheNoseGoblinThrowsAtOneOfTwoHeights) {
-    bool low = false;
-    bool high = false;
-    for (std::uint32_t seed = 0; seed < 40; ++seed) {
-        SeedRandom(seed);
-        ResetActor(w.opponent, Tex(kTexNoseGoblin));
-        SetPosition(w.opponent, 700.0f, 395.0f);
-        w.opponent.projectileTime = 3.0;
-        LaunchProjectile(w.opponent);
-        EXPECT_EQ(w.opponent.projectileX, 700.0f);
-        EXPECT_EQ(w.opponent.projectileTime, 0.0);
-        low = low || w.opponent.projectileY == 360.0f;
-        high = high || w.opponent.projectileY == 340.0f;
-        EXPECT_TRUE(w.opponent.projectileY == 360.0f || w.opponent.projectileY == 340.0f);
-    }
-    EXPECT_TRUE(low && high);
-    ResetActor(w.opponent, Tex(kTexFireElf));
-    SetPosition(w.opponent, 700.0f, 395.0f);
-    const std::uint32_t before = w.randomState;
-    LaunchProjectile(w.opponent);
-    EXPECT_EQ(w.opponent.projectileY, 360.0f);
-    EXPECT_EQ(w.randomState, before);
 }
 
 // ---- End rules ----------------------------------------------------------------------------------

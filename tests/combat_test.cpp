@@ -1,6 +1,6 @@
-// Blows: shields and the pirate's parry, crushing, the boss's blows, the
-// bloodbat's instant death, hurt sounds and pushes by kind, blows on the hero,
-// defeat with its points and body, and the splat and the hit spark.
+// Blows: the two ranges, shields and the pirate's parry, crushing, the boss's
+// blows, the bloodbat's instant death, hurt sounds and pushes by kind, blows on
+// the hero, defeat with its points and body, and the splat and the hit spark.
 #include <climits>
 #include <vector>
 
@@ -46,6 +46,40 @@ protected:
     }
 };
 } // namespace
+
+// ---- Ranges ---------------------------------------------------------------------------------------
+TEST_F(CombatTest, ABloodbatIsInTheHerosReachOnlyStrictlyBetween80And165) {
+    ResetActor(w.hero, Tex(kTexTobrin));
+    SetPosition(w.hero, 1000.0f, 395.0f);
+    ResetActor(w.opponent, Tex(kTexBloodbat));
+    w.opponent.isObstacle = 1;
+    struct Case {
+        float ahead;
+        bool reach;
+    };
+    for (const Case c : {Case{80.0f, false}, Case{80.5f, true}, Case{164.5f, true}, Case{165.0f, false}}) {
+        w.opponent.x = 1000.0f + c.ahead;
+        EXPECT_EQ(InStrikeRange(w.hero), c.reach) << c.ahead;
+    }
+    // An opponent's own blows measure against its reach, behind the hero too.
+    ResetActor(w.opponent, Tex(kTexGhoul));
+    w.opponent.reach = 130.0f;
+    for (const Case c : {Case{130.0f, true}, Case{130.5f, false}, Case{-50.0f, true}}) {
+        w.opponent.x = 1000.0f + c.ahead;
+        EXPECT_EQ(InStrikeRange(w.opponent), c.reach) << c.ahead;
+    }
+    ResetActor(w.opponent, -1);
+    EXPECT_FALSE(InStrikeRange(w.hero));
+}
+
+TEST_F(CombatTest, ThrowRangeIs450AheadOfTheHero) {
+    SetPosition(w.hero, 500.0f, 395.0f);
+    w.opponent.x = 950.0f;
+    EXPECT_TRUE(InThrowRange(w.opponent));
+    w.opponent.x = 950.5f;
+    EXPECT_FALSE(InThrowRange(w.opponent));
+    EXPECT_TRUE(InThrowRange(w.hero));
+}
 
 // ---- Shields and parries -------------------------------------------------------------------------
 TEST_F(CombatTest, EachShieldLetsOnlyItsOneHeightThroughAndBothFightersRecoilFromIt) {

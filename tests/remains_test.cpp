@@ -38,6 +38,30 @@ protected:
 } // namespace
 
 // ---- Weapons ---------------------------------------------------------------------------------
+TEST_F(RemainsTest, TheNoseGoblinThrowsAtOneOfTwoHeights) {
+    bool low = false;
+    bool high = false;
+    for (std::uint32_t seed = 0; seed < 40; ++seed) {
+        SeedRandom(seed);
+        ResetActor(w.opponent, Tex(kTexNoseGoblin));
+        SetPosition(w.opponent, 700.0f, 395.0f);
+        w.opponent.projectileTime = 3.0;
+        LaunchProjectile(w.opponent);
+        EXPECT_EQ(w.opponent.projectileX, 700.0f);
+        EXPECT_EQ(w.opponent.projectileTime, 0.0);
+        low = low || w.opponent.projectileY == 360.0f;
+        high = high || w.opponent.projectileY == 340.0f;
+        EXPECT_TRUE(w.opponent.projectileY == 360.0f || w.opponent.projectileY == 340.0f);
+    }
+    EXPECT_TRUE(low && high);
+    ResetActor(w.opponent, Tex(kTexFireElf));
+    SetPosition(w.opponent, 700.0f, 395.0f);
+    const std::uint32_t before = w.randomState;
+    LaunchProjectile(w.opponent);
+    EXPECT_EQ(w.opponent.projectileY, 360.0f);
+    EXPECT_EQ(w.randomState, before);
+}
+
 TEST_F(RemainsTest, EachKindsWeaponFliesAtItsOwnPace) {
     const std::pair<TextureRow, float> cases[] = {{kTexFireElf, 350.0f},
                                                   {kTexNoseGoblin, 400.0f},
