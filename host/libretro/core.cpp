@@ -230,7 +230,9 @@ RAVELMOOR_CORE_EXPORT bool retro_load_game(const retro_game_info* info) {
     retro_keyboard_callback keyboard{KeyboardEvent};
     Environment(kEnvSetKeyboardCallback, &keyboard);
     const std::string media = CoreMediaFolder(info != nullptr ? info->path : nullptr, SystemDirectory());
-    Log(kLogInfo, media.empty() ? std::string("no media folder: stand-in art and sounds") : "media folder " + media);
+    Log(kLogInfo, media.empty()       ? std::string("no media folder: stand-in art and sounds")
+                  : IsPackPath(media) ? "art and sound pack " + media
+                                      : "media folder " + media);
     // A session written down as a replay for the headless player, when asked.
     const char* replay = std::getenv("RAVELMOOR_CORE_REPLAY");
     g_core->game = std::make_unique<CoreGame>([](const std::string& line) { Log(kLogWarn, line); });

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -48,7 +47,7 @@ std::string MediaFolderOf(const std::string& file) {
 
 std::string CoreMediaFolder(const char* content, const std::string& systemDir) {
     if (content != nullptr && *content != '\0') {
-        return MediaFolderOf(content);
+        return IsPackPath(content) ? std::string(content) : MediaFolderOf(content);
     }
     if (systemDir.empty()) {
         return {};
@@ -72,19 +71,26 @@ SoundBank::Source MediaSounds(const MediaFolder& media) {
         if (bytes == nullptr) {
             return true;
         }
-        std::error_code ec;
-        const auto size = fs::file_size(*file, ec);
-        if (ec || size > kMostSoundFileBytes) {
-            why = ec ? "cannot read " + *file
-                     : *file + ": larger than " + std::to_string(kMostSoundFileBytes >> 20) + " MB";
+        // One byte past the bound tells a file that is larger.
+        if (!media.readStart(*file, kMostSoundFileBytes + 1, *bytes, why)) {
             return false;
         }
-        std::ifstream in(*file, std::ios::binary);
-        bytes->resize(static_cast<std::size_t>(size));
-        if (!in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()))) {
-            why = "cannot read " + *file;
+        if (bytes->size() > kMostSoundFileBytes) {
+            why = *file + ": larger than " + std::to_string(kMostSoundFileBytes >> 20) + " MB";
+            bytes->clear();
             return false;
         }
         return true;
     };
+}
+
+bool IsPackPath(const std::string& path) {
+    if (path.size() < 4) {
+        return false;
+    }
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return end == ".zip";
 }

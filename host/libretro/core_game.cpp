@@ -10,6 +10,7 @@
 
 #include "libretro/core_content.h"
 #include "libretro/linked_game.h"
+#include "libretro/zip_pack.h"
 #include "media/text_drawer.h"
 #include "module/recording_host.h"
 #include "play/game_keys.h"
@@ -75,7 +76,6 @@ bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, c
     o.seedGiven = settings.seed.has_value();
     o.seed = settings.seed.value_or(0);
     o.autoplay = settings.autopilot;
-    o.mediaDir = mediaDir;
     o.mediaNamedOnly = true;
     o.recordPath = recordPath;
     o.dt = kFrameSeconds;
@@ -85,9 +85,19 @@ bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, c
     role.waitForPlayer = true;
     role.tellFiles = true;
     role.linked = &TheLinkedGame();
+    const bool pack = IsPackPath(mediaDir);
+    o.mediaDir = pack ? std::string() : mediaDir;
     if (run_.open(o, role) != 0) {
         error = "the game cannot start (the frontend's log says why)";
         return false;
+    }
+    if (pack) {
+        // A pack that cannot be read is named, and the stand-ins play.
+        if (std::string why; auto zip = ZipPack::Open(mediaDir, why)) {
+            run_.setup().media.openPack(std::move(zip), mediaDir);
+        } else {
+            notes_("pack", why + "; stand-in art and sounds");
+        }
     }
     bank_ = std::make_unique<SoundBank>(MediaSounds(run_.setup().media),
                                         [this](const std::string& path, const std::string& why) { notes_(path, why); });

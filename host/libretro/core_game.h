@@ -46,8 +46,8 @@ public:
     CoreGame(const CoreGame&) = delete;
     CoreGame& operator=(const CoreGame&) = delete;
 
-    // Sets up the run with the media folder `mediaDir` ("" for none: the
-    // stand-ins) and, when `recordPath` is given, a replay of the first game
+    // Sets up the run with the media folder or zip pack `mediaDir` ("" for
+    // none: the stand-ins) and, when `recordPath` is given, a replay of the first game
     // written there; then the first game. False with the reason.
     bool open(const std::string& mediaDir, const CoreSettings& settings, const std::string& recordPath,
               std::string& error);

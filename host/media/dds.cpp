@@ -134,6 +134,16 @@ bool ReadFileStart(const std::string& path, std::size_t most, std::vector<std::u
     return !in.bad();
 }
 
+bool DdsSize(const std::vector<std::uint8_t>& header, int& width, int& height, std::string& error) {
+    std::uint32_t w = 0, h = 0;
+    if (!HeaderSize(header, w, h, error)) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool ReadDdsSize(const std::string& path, int& width, int& height, std::string& error) {
     std::vector<std::uint8_t> header;
     std::uint32_t w = 0, h = 0;

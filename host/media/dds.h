@@ -12,6 +12,9 @@
 // Decodes a whole file held in memory. On failure returns false with a short
 // reason in `error`; a damaged or truncated file never reads out of bounds.
 bool DecodeDds(const std::vector<std::uint8_t>& file, RgbaImage& out, std::string& error);
+// The picture's size from the 128-byte header held in memory.
+constexpr std::size_t kDdsHeaderBytes = 128;
+bool DdsSize(const std::vector<std::uint8_t>& header, int& width, int& height, std::string& error);
 // Reads no more of the file than its header says the first level needs.
 bool ReadDdsFile(const std::string& path, RgbaImage& out, std::string& error);
 // The picture's size from the file's 128-byte header alone.

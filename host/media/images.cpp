@@ -37,13 +37,17 @@ std::uint32_t BigEndian(const std::vector<std::uint8_t>& b, std::size_t at) {
 } // namespace
 
 bool ReadPngSize(const std::string& path, int& width, int& height, std::string& error) {
-    // The signature, then the IHDR chunk: length, type, width and height.
-    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> head;
-    if (!ReadFileStart(path, 24, head)) {
+    if (!ReadFileStart(path, kPngHeaderBytes, head)) {
         error = "cannot read " + path;
         return false;
     }
+    return PngSize(head, width, height, error);
+}
+
+bool PngSize(const std::vector<std::uint8_t>& head, int& width, int& height, std::string& error) {
+    // The signature, then the IHDR chunk: length, type, width and height.
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (head.size() < 24 || std::memcmp(head.data(), kSignature, 8) != 0 || std::memcmp(&head[12], "IHDR", 4) != 0) {
         error = "not a PNG file";
         return false;
@@ -58,8 +62,9 @@ bool ReadPngSize(const std::string& path, int& width, int& height, std::string& 
     return true;
 }
 
-bool ReadPicture(const std::string& path, RgbaImage& out, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+namespace {
+// A picture SDL_image has read, as RGBA.
+bool TakePicture(SDL_Surface* loaded, const std::string& path, RgbaImage& out, std::string& error) {
     if (loaded == nullptr) {
         error = std::string("cannot read ") + path + ": " + IMG_GetError();
         return false;
@@ -80,6 +85,16 @@ bool ReadPicture(const std::string& path, RgbaImage& out, std::string& error) {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
+}
+} // namespace
+
+bool ReadPicture(const std::string& path, RgbaImage& out, std::string& error) {
+    return TakePicture(IMG_Load(path.c_str()), path, out, error);
+}
+
+bool DecodePicture(const std::vector<std::uint8_t>& file, const std::string& name, RgbaImage& out, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    return TakePicture(rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr, name, out, error);
 }
 
 bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string& error) {
@@ -151,6 +166,27 @@ Art LoadArt(const MediaFolder& media, const std::string& path, const GridRequest
     ArtBudget fresh;
     ArtBudget& left = budget != nullptr ? *budget : fresh;
     auto problem = [&](const std::string& what) { art.problem += (art.problem.empty() ? "" : "; ") + what; };
+    // A folder's files are read by name; a pack's through the pack, as far as they need.
+    const auto sizeOf = [&media](const std::string& file, bool dds, int& w, int& h, std::string& error) {
+        if (!media.isPack()) {
+            return dds ? ReadDdsSize(file, w, h, error) : ReadPngSize(file, w, h, error);
+        }
+        std::vector<std::uint8_t> head;
+        return media.readStart(file, dds ? kDdsHeaderBytes : kPngHeaderBytes, head, error) &&
+               (dds ? DdsSize(head, w, h, error) : PngSize(head, w, h, error));
+    };
+    const auto decode = [&media](const std::string& file, bool dds, int w, int h, RgbaImage& image,
+                                 std::string& error) {
+        if (!media.isPack()) {
+            return dds ? ReadDdsFile(file, image, error) : ReadPicture(file, image, error);
+        }
+        // No DDS format takes more than four bytes a pixel, nor a PNG more than
+        // a little over them.
+        const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        std::vector<std::uint8_t> bytes;
+        return media.readStart(file, dds ? kDdsHeaderBytes + pixels : pixels + pixels / 8 + 65536, bytes, error) &&
+               (dds ? DecodeDds(bytes, image, error) : DecodePicture(bytes, file, image, error));
+    };
     // The DDS the game names, then a PNG of the same name.
     for (const bool dds : {true, false}) {
         std::string skipped;
@@ -163,7 +199,7 @@ Art LoadArt(const MediaFolder& media, const std::string& path, const GridRequest
         }
         std::string error, note;
         int w = 0, h = 0;
-        if (!(dds ? ReadDdsSize(*file, w, h, error) : ReadPngSize(*file, w, h, error))) {
+        if (!sizeOf(*file, dds, w, h, error)) {
             problem(*file + ": " + error);
             continue;
         }
@@ -171,7 +207,7 @@ Art LoadArt(const MediaFolder& media, const std::string& path, const GridRequest
             problem(*file + ": " + why);
             continue;
         }
-        if (!(dds ? ReadDdsFile(*file, art.image, error) : ReadPicture(*file, art.image, error))) {
+        if (!decode(*file, dds, w, h, art.image, error)) {
             problem(dds ? *file + ": " + error : error);
             art.image = RgbaImage();
             continue;

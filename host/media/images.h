@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "media/media.h"
 #include "render/frame_grid.h"
@@ -31,8 +32,13 @@ struct ArtBudget {
 
 // A PNG's size from its header; false for a file that is not a PNG.
 bool ReadPngSize(const std::string& path, int& width, int& height, std::string& error);
+// The same from the header's first bytes held in memory.
+constexpr std::size_t kPngHeaderBytes = 24;
+bool PngSize(const std::vector<std::uint8_t>& head, int& width, int& height, std::string& error);
 // Any picture SDL_image reads (PNG above all), as RGBA.
 bool ReadPicture(const std::string& path, RgbaImage& out, std::string& error);
+// The same from a whole file held in memory, named `name` in messages.
+bool DecodePicture(const std::vector<std::uint8_t>& file, const std::string& name, RgbaImage& out, std::string& error);
 bool WritePng(const RgbaImage& image, const std::string& path, std::string& error);
 // An ARGB8888 or any other surface, written as PNG.
 bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string& error);

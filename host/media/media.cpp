@@ -2,6 +2,7 @@
 // cached per folder.
 #include "media/media.h"
 
+#include "media/dds.h"
 #include "media/text_file.h"
 
 #include <dirent.h>
@@ -86,6 +87,26 @@ bool MediaFolder::open(const std::string& dir, std::string& error) {
     root_ = dir;
     realRoot_ = RealPath(dir);
     listings_.clear();
+    pack_.reset();
+    return true;
+}
+
+void MediaFolder::openPack(std::shared_ptr<const MediaPack> pack, const std::string& name) {
+    root_ = name;
+    realRoot_.clear();
+    listings_.clear();
+    pack_ = std::move(pack);
+}
+
+bool MediaFolder::readStart(const std::string& file, std::size_t most, std::vector<std::uint8_t>& out,
+                            std::string& error) const {
+    if (pack_ != nullptr) {
+        return pack_->read(file, most, out, error);
+    }
+    if (!ReadFileStart(file, most, out)) {
+        error = "cannot read " + file;
+        return false;
+    }
     return true;
 }
 
@@ -119,6 +140,16 @@ std::optional<std::string> MediaFolder::find(const std::string& mediaPath, std::
     const auto parts = MediaPathParts(mediaPath);
     if (!parts) {
         return std::nullopt;
+    }
+    if (pack_ != nullptr) {
+        std::string lower;
+        for (const std::string& part : *parts) {
+            if (!lower.empty()) {
+                lower += '/';
+            }
+            lower += Lower(part);
+        }
+        return pack_->find(lower);
     }
     std::string at = root_;
     for (std::size_t i = 0; i < parts->size(); ++i) {

@@ -7,7 +7,9 @@
 // never outside that folder.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,20 @@ std::optional<std::vector<std::string>> MediaPathParts(const std::string& path);
 // The same path with its extension replaced (".png" for art packs).
 std::string WithExtension(const std::string& path, const std::string& extension);
 
+// Media files held elsewhere than in a folder (a zip art and sound pack):
+// its entries by their media paths, and their bytes.
+class MediaPack {
+public:
+    virtual ~MediaPack() = default;
+    // The entry a media path names, given as its parts below the media
+    // folder in lower case and joined by "/", if the pack has it.
+    virtual std::optional<std::string> find(const std::string& lowerPath) const = 0;
+    // The first `most` bytes of an entry, or all of a shorter one; false
+    // with a one-line reason.
+    virtual bool read(const std::string& entry, std::size_t most, std::vector<std::uint8_t>& out,
+                      std::string& error) const = 0;
+};
+
 class MediaFolder {
 public:
     // No folder: every lookup fails, and the game runs on stand-ins.
@@ -27,7 +43,10 @@ public:
 
     // Opens `dir`; false with a one-line reason if it is not a readable folder.
     bool open(const std::string& dir, std::string& error);
+    // Or a pack, named `name` in messages, in place of a folder.
+    void openPack(std::shared_ptr<const MediaPack> pack, const std::string& name);
     bool isOpen() const { return !root_.empty(); }
+    bool isPack() const { return pack_ != nullptr; }
     const std::string& root() const { return root_; }
 
     // The file a media path names, if it exists inside the folder. A name
@@ -35,6 +54,9 @@ public:
     // of the folder or to nothing) gives nothing, with the reason in
     // `skipped` if asked.
     std::optional<std::string> find(const std::string& mediaPath, std::string* skipped = nullptr) const;
+    // The first `most` bytes of a file that find() gave, from the folder or
+    // the pack; false with a one-line reason.
+    bool readStart(const std::string& file, std::size_t most, std::vector<std::uint8_t>& out, std::string& error) const;
 
 private:
     // Lower-cased names to the names on disk, one listing per folder.
@@ -42,6 +64,7 @@ private:
 
     std::string root_;     // as given, for messages and joining
     std::string realRoot_; // resolved, for the containment check
+    std::shared_ptr<const MediaPack> pack_;
     mutable std::map<std::string, std::map<std::string, std::string>> listings_;
 };
 
