@@ -105,7 +105,7 @@ bool RunDriver::startGame(const GameOutputs& out) {
     }
     hash_ = CallHash{};
     watch_ = RunWatch{};
-    finished_ = false;
+    loaded();
     attachWatchers();
     cursor_.reset();
     if (replaying()) {
@@ -152,6 +152,17 @@ bool RunDriver::startGame(const GameOutputs& out) {
 void RunDriver::attachWatchers() {
     const bool hashing = writer_.isOpen() || replaying();
     setup_.attach(*host_, CallWatchers{&watch_, pilot_ ? &*pilot_ : nullptr, hashing ? &hash_ : nullptr});
+    // The game's end as the frames counted see it (the listener is away for a
+    // frame of no time).
+    host_->listener = [this, watchers = std::move(host_->listener)](const HostCall& c) {
+        if (c.op == HostOp::EndGame && !score_) {
+            score_ = c.score;
+            finished_ = rendering_;
+        }
+        if (watchers) {
+            watchers(c);
+        }
+    };
 }
 
 void RunDriver::setAutopilot(bool on) {
@@ -221,6 +232,8 @@ void RunDriver::deliver(long frame) {
             line(o_.replayPath + ": the replay cannot go on: " + why);
             status_ = 3;
             over_ = true;
+        } else {
+            loaded();
         }
     });
 }
@@ -254,9 +267,9 @@ bool RunDriver::step(double elapsed) {
         hooks.beforeRender();
     }
     // An EndGame before this RenderFrame came from the input: the exit button.
-    const bool endedBefore = ended();
+    rendering_ = true;
     session_.client()->RenderFrame();
-    finished_ = finished_ || (!endedBefore && ended());
+    rendering_ = false;
     watch_.endFrame(frame);
     if (hooks.afterRender) {
         hooks.afterRender(shown_);
@@ -348,9 +361,16 @@ bool RunDriver::rewindStep() {
     if (!states_.states()) {
         return false;
     }
-    states_.stepBack(input_);
+    if (states_.stepBack(input_)) {
+        loaded();
+    }
     quietFrame();
     return true;
+}
+
+void RunDriver::loaded() {
+    score_.reset();
+    finished_ = false;
 }
 
 // [SECTION] States ----------------------------------------------------------------------------
@@ -382,7 +402,16 @@ StateNotice RunDriver::quickLoad() {
     if (!ReadStateFile(path, state, why) || !states_.loadOutside(state, input_, why)) {
         return {"Player_StateRefused", why};
     }
+    loaded();
     return {"Player_StateLoaded", {}};
+}
+
+bool RunDriver::loadState(const StateBytes& state, std::string& why) {
+    if (!states_.loadOutside(state, input_, why)) {
+        return false;
+    }
+    loaded();
+    return true;
 }
 
 // [SECTION] The end ---------------------------------------------------------------------------

@@ -156,10 +156,13 @@ public:
     // The run must stop: a replay is over or went its own way, or a game
     // could not start.
     bool over() const { return over_; }
-    // The game has ended (EndGame came), with this score; finished when it
-    // came from a RenderFrame (the game was over, not left by the exit button).
-    bool ended() const { return watch_.endGameScore().has_value(); }
-    std::optional<int> score() const { return watch_.endGameScore(); }
+    // The game has ended (EndGame came since it started or a state was last
+    // loaded), with this score; finished when the first EndGame came from a
+    // RenderFrame (the game was over, not left by the exit button). A state
+    // loaded after the end (the quick slot, the rewind) takes the game back
+    // into play.
+    bool ended() const { return score_.has_value(); }
+    std::optional<int> score() const { return score_; }
     bool finished() const { return finished_; }
 
     // [SECTION] States
@@ -169,7 +172,7 @@ public:
     bool saveState(StateBytes& out) const { return states_.save(out); }
     // A state from outside (a frontend's), carried into a recording; false
     // with the reason the game refused it.
-    bool loadState(const StateBytes& state, std::string& why) { return states_.loadOutside(state, input_, why); }
+    bool loadState(const StateBytes& state, std::string& why);
 
     // [SECTION] The end
     // Writes the recording's end line; false (status 1) after a line on
@@ -191,6 +194,8 @@ private:
     void checkAfter(long gameFrame);
     // A frame of no time, drawn but neither heard, traced nor counted.
     void quietFrame();
+    // A state was loaded: whatever end the game had is behind it.
+    void loaded();
 
     Options o_;
     Role role_;
@@ -212,7 +217,9 @@ private:
     GameInput input_{nullptr, nullptr};
     RunStates states_;
     RunWatch watch_;
+    std::optional<int> score_;
     bool finished_ = false;
+    bool rendering_ = false; // inside a counted frame's RenderFrame
     bool waiting_ = false;
     int games_ = 0;
 

@@ -18,8 +18,10 @@ void WindowPlay::handleEvents() {
             running_ = false;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !ended_) {
-                releaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (!ended_) {
+                    releaseAll();
+                }
                 rewinding_ = false;
             }
             autoPause(e.window);

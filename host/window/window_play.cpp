@@ -72,7 +72,9 @@ void WindowPlay::run() {
             continue;
         }
         const double elapsed = clock();
-        if (!ended_ && rewinding_) {
+        if (rewinding_) {
+            // From the end screen too: back into the last seconds of the game.
+            leaveEndScreen();
             if (run_.rewindStep()) {
                 showNotice("Player_Rewinding");
             }
@@ -105,6 +107,8 @@ void WindowPlay::run() {
 // A fresh host and screen for a game, then its Initialize.
 void WindowPlay::startGame() {
     hint_ = playerPlays_;
+    board_.reset();
+    entered_ = false;
     if (!run_.startGame(GameOutputs{&notes_, &renderer_, &text_, sound_.isOpen() ? &sound_ : nullptr}) || run_.over()) {
         running_ = false; // a state the game refuses, or a replay of no frames
     }
@@ -177,13 +181,27 @@ void WindowPlay::pace(Uint32 frameStart) const {
 
 // The game has ended: its score is kept if it was finished, the keys still
 // down are let go and the pointer comes back.
+// A game the quick slot or the rewind took back into play keeps the place
+// its first finished end gave it: it is entered once.
 void WindowPlay::endGame(bool finished) {
     const int score = *run_.score();
-    ended_.emplace(score, keepScore(score, finished));
+    if (!entered_) {
+        board_ = keepScore(score, finished);
+        entered_ = finished;
+    }
+    ended_.emplace(score, board_);
     lastScore_ = score;
     lastFinished_ = finished;
     releaseAll();
     SDL_ShowCursor(SDL_ENABLE);
+}
+
+// A state loaded on the end screen takes the game back into play.
+void WindowPlay::leaveEndScreen() {
+    if (ended_) {
+        ended_.reset();
+        SDL_ShowCursor(SDL_DISABLE);
+    }
 }
 
 // The game in the best-scores table, if the run keeps one; what the end

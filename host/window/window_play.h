@@ -76,6 +76,7 @@ private:
     double clock();
     void stepGame(double elapsed);
     void endGame(bool finished);
+    void leaveEndScreen();
     std::optional<ScoreBoard> keepScore(int score, bool finished);
     void drawEndScreen();
     void takeScreenshots();
@@ -106,7 +107,9 @@ private:
     const bool playerPlays_;
 
     std::optional<EndScreen> ended_;
-    std::set<int> held_; // game keys down, released if the window loses focus
+    std::optional<ScoreBoard> board_; // what the game's first end showed of the table
+    bool entered_ = false;            // the game is in the table
+    std::set<int> held_;              // game keys down, released if the window loses focus
     bool running_ = true, playAgain_ = false;
     Uint64 last_ = 0;
     const double ticks_;

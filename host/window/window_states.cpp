@@ -1,6 +1,7 @@
 // Savestates in the window: F5 and F9 on the quick slot, Backspace held to
-// rewind (the run driver does each), and the notice at the top of the view
-// that tells what happened.
+// rewind (the run driver does each), during play and from the end screen
+// back into the game, and the notice at the top of the view that tells what
+// happened.
 //
 // [SECTION] Quick slot and rewind
 // [SECTION] The notice
@@ -18,30 +19,39 @@ constexpr SDL_Rect kNoticeBand{150, 78, 500, 34};
 
 // [SECTION] Quick slot and rewind ------------------------------------------------------------
 
-// F5, F9 and Backspace while the player plays; true when the key was one of them.
+// F5, F9 and Backspace, during play and on the end screen; true when the key
+// was one of them. Where one cannot act, the notice says why.
 bool WindowPlay::stateKey(SDL_Keycode key, bool down) {
-    if (!playerPlays_ || ended_) {
+    if (key != SDLK_F5 && key != SDLK_F9 && key != SDLK_BACKSPACE) {
         return false;
     }
-    switch (key) {
-    case SDLK_F5:
+    if (!playerPlays_) {
         if (down) {
-            const StateNotice n = run_.quickSave();
-            showNotice(n.key, n.part);
+            showNotice("Player_StatesOwnGame");
         }
         return true;
-    case SDLK_F9:
-        if (down) {
-            const StateNotice n = run_.quickLoad();
-            showNotice(n.key, n.part);
-        }
-        return true;
-    case SDLK_BACKSPACE:
-        rewinding_ = down;
-        return true;
-    default:
-        return false;
     }
+    if (key == SDLK_BACKSPACE) {
+        const bool can = static_cast<bool>(run_.states().states());
+        if (down && !can) {
+            showNotice("Player_CannotRewind", "the game module has no savestates");
+        }
+        rewinding_ = down && can;
+        return true;
+    }
+    if (!down) {
+        return true;
+    }
+    if (key == SDLK_F5 && ended_) {
+        showNotice("Player_StateNotSaved", "the game is over");
+        return true;
+    }
+    const StateNotice n = key == SDLK_F5 ? run_.quickSave() : run_.quickLoad();
+    showNotice(n.key, n.part);
+    if (key == SDLK_F9 && !run_.ended()) {
+        leaveEndScreen();
+    }
+    return true;
 }
 
 // [SECTION] The notice -----------------------------------------------------------------------

@@ -604,3 +604,107 @@ TEST_F(WindowTest, QuickSaveQuickLoadAndRewindAreRecordedAndReplayHeadlessToTheS
     ASSERT_FALSE(recorded.empty());
     EXPECT_TRUE(recorded == ReadText(dir + "/replayed.jsonl")) << "the replayed trace differs from the window's";
 }
+
+// The end screen answers F9 and Backspace as play does: with nothing saved a
+// notice says so and the end screen stays; Backspace held rewinds back into
+// the game; after F5, F9 on the next end screen loads the slot and the game
+// plays on. The game is entered in the scores once, and the session replays.
+TEST_F(WindowTest, TheEndScreenLoadsTheQuickSlotAndRewindsBackIntoTheGame) {
+    const std::string window = StartPlayer("--record end.replay");
+    ASSERT_FALSE(window.empty());
+    const auto exitButton = [&] {
+        X("xdotool mousemove --window " + window + " 756 567 click 1");
+        std::this_thread::sleep_for(400ms);
+    };
+    const auto endScreenShown = [](const RgbaImage& shot) {
+        return shot.width == 800 && At(shot, 180, 300).r > 200 && At(shot, 40, 300).r < 150;
+    };
+    X("xdotool keydown Right");
+    std::this_thread::sleep_for(500ms);
+    X("xdotool keyup Right");
+    exitButton();
+    const RgbaImage ended = Screenshot(window, "ended.png");
+    EXPECT_TRUE(endScreenShown(ended)) << "no end screen after the exit button";
+    X("xdotool key F9"); // nothing saved yet
+    std::this_thread::sleep_for(150ms);
+    const RgbaImage missing = Screenshot(window, "missing.png");
+    EXPECT_TRUE(endScreenShown(missing)) << "F9 with no quick slot left the end screen";
+    EXPECT_GT(Differences(ended, missing, 160, 82, 640, 108), 2000) << "no notice on the end screen";
+
+    X("xdotool keydown BackSpace");
+    std::this_thread::sleep_for(300ms);
+    X("xdotool keyup BackSpace");
+    std::this_thread::sleep_for(400ms);
+    const RgbaImage rewound = Screenshot(window, "rewound.png");
+    EXPECT_FALSE(endScreenShown(rewound)) << "Backspace did not rewind into the game";
+    EXPECT_GT(At(rewound, 40, 300).r, 180) << "the game is not shown again";
+
+    X("xdotool key F5");
+    std::this_thread::sleep_for(300ms);
+    exitButton();
+    EXPECT_TRUE(endScreenShown(Screenshot(window, "ended-again.png"))) << "the game did not end again";
+    X("xdotool key F9");
+    std::this_thread::sleep_for(500ms);
+    const RgbaImage loaded = Screenshot(window, "loaded.png");
+    EXPECT_FALSE(endScreenShown(loaded)) << "F9 did not load the slot into play";
+    ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
+    const std::string log = ReadText(dir + "/player.log");
+    EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << log;
+
+    const std::string recorded = ReadText(dir + "/trace.jsonl");
+    std::size_t ends = 0;
+    for (std::size_t at = recorded.find("\"op\":\"EndGame\""); at != std::string::npos;
+         at = recorded.find("\"op\":\"EndGame\"", at + 1)) {
+        ++ends;
+    }
+    EXPECT_EQ(ends, 2u) << "one EndGame for each press of the exit button";
+    std::string out;
+    ASSERT_EQ(RunCommand("cd " + Quote(dir) + " && " + PlayerCommand() +
+                             " --headless --replay end.replay --trace replayed.jsonl",
+                         &out),
+              0)
+        << out;
+    EXPECT_TRUE(recorded == ReadText(dir + "/replayed.jsonl")) << "the replayed trace differs from the window's";
+}
+
+// A finished game rewound from its end screen plays on and ends again; it
+// keeps the one place its first end gave it in the best scores.
+TEST_F(WindowTest, AFinishedGameRewoundFromItsEndScreenKeepsItsOnePlaceInTheScores) {
+    // Seed 3 with no key pressed ends at frame 2791, from its RenderFrame: a finished game.
+    std::string out;
+    ASSERT_EQ(RunCommand("cd " + Quote(dir) + " && " + PlayerCommand() +
+                             " --headless --seed 3 --frames 2700 --save-state 2700:late.state",
+                         &out),
+              0)
+        << out;
+    const std::string window = StartPlayer("--load-state late.state");
+    ASSERT_FALSE(window.empty());
+    X("xdotool key x"); // the first screen waits for a key
+    std::this_thread::sleep_for(2500ms);
+    const RgbaImage ended = Screenshot(window, "ended.png");
+    EXPECT_GT(At(ended, 180, 300).r, 200) << "no end screen";
+    X("xdotool keydown BackSpace");
+    std::this_thread::sleep_for(300ms);
+    X("xdotool keyup BackSpace");
+    std::this_thread::sleep_for(2000ms);
+    ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
+    EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << ReadText(dir + "/player.log");
+
+    // Two ends in the trace: the first, and the one after the rewind.
+    const std::string trace = ReadText(dir + "/trace.jsonl");
+    std::size_t ends = 0;
+    for (std::size_t at = trace.find("\"op\":\"EndGame\""); at != std::string::npos;
+         at = trace.find("\"op\":\"EndGame\"", at + 1)) {
+        ++ends;
+    }
+    EXPECT_EQ(ends, 2u) << "the rewound game did not end again";
+    std::istringstream lines(ReadText(dir + "/data/ravelmoor/scores"));
+    std::vector<std::string> entries;
+    for (std::string l; std::getline(lines, l);) {
+        if (!l.empty() && l[0] != '#' && l.rfind("ravelmoor-scores", 0) != 0) {
+            entries.push_back(l);
+        }
+    }
+    ASSERT_EQ(entries.size(), 1u) << "the game is entered once";
+    EXPECT_EQ(entries[0].rfind("45 ", 0), 0u) << entries[0];
+}
