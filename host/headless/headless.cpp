@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -168,8 +169,24 @@ int DrawnRun(RunDriver& run, const StopSignals& stop) {
         if (!o.contactSheetPath.empty()) {
             sheet.emplace(o.every);
         }
-        run.hooks.beforeRender = [&]() { renderer.beginFrame(); };
+        // The game runs every frame, but only the frames a picture is taken
+        // of are drawn, unless --render asks for all.
+        const auto start = std::chrono::steady_clock::now();
+        long drawn = 0;
+        bool drawing = true;
+        run.hooks.beforeRender = [&]() {
+            const long frame = run.shownFrames(); // 0 for Initialize
+            drawing = frame == 0 || o.render || shots.count(frame) > 0 || (sheet && sheet->wants(frame));
+            run.drawingHost()->setDrawing(drawing);
+            if (drawing) {
+                drawn += frame > 0;
+                renderer.beginFrame();
+            }
+        };
         run.hooks.afterRender = [&](long frame) {
+            if (!drawing) {
+                return;
+            }
             text.endFrame();
             auto [from, to] = shots.equal_range(frame);
             const bool thumb = sheet && sheet->wants(frame);
@@ -201,8 +218,12 @@ int DrawnRun(RunDriver& run, const StopSignals& stop) {
         }
         if (sheet) {
             if (sheet->write(o.contactSheetPath, error)) {
-                std::fprintf(info, "contact sheet made: %zu thumbnails, every %ld frames%s\n", sheet->count(), o.every,
-                             sheet->full() ? "; the sheet is full" : "");
+                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+                std::fprintf(
+                    info,
+                    "contact sheet made: %zu thumbnails, every %ld frames (%ld of %ld frames drawn) in %.1f s%s\n",
+                    sheet->count(), o.every, drawn, run.gameFrame(), took.count(),
+                    sheet->full() ? "; the sheet is full" : "");
             } else {
                 Fail("contact sheet: " + error);
                 outcome.sheetWritten = false;

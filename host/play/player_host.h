@@ -81,8 +81,9 @@ public:
     // While quiet, the game is drawn but not heard: for a frame the player
     // shows without it counting (a rewound moment).
     void setQuiet(bool quiet) { quiet_ = quiet; }
-    // While not drawing, the game is heard but not drawn: a frame the
-    // frontend plays unseen (run-ahead, fast-forward).
+    // While not drawing, the game is heard but not drawn: a frame played
+    // unseen (a frontend's run-ahead or fast-forward, a contact sheet's
+    // frames between thumbnails).
     void setDrawing(bool drawing) { drawing_ = drawing; }
     std::size_t standIns() const { return standIns_; }
 

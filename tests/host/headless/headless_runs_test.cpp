@@ -56,6 +56,21 @@ TEST(ContactSheet, HoldsEveryKthFrameInAGridOfSixToARow) {
         const auto [w, h] = SheetSize(c.thumbnails);
         EXPECT_EQ(sheet.width, w) << c.thumbnails << " thumbnails";
         EXPECT_EQ(sheet.height, h) << c.thumbnails << " thumbnails";
+        // Only the thumbnails' frames are drawn, and they are drawn as in a
+        // run that draws every frame.
+        EXPECT_NE(out.find("(" + std::to_string(c.thumbnails) + " of " + std::to_string(c.frames) + " frames drawn)"),
+                  std::string::npos)
+            << out;
+        const std::string all = dir + "/all-" + std::to_string(c.thumbnails) + ".png";
+        ASSERT_EQ(RunCommand(Player("--seed 2 --render --frames " + std::to_string(c.frames) + " --every " +
+                                    std::to_string(c.every) + " --contact-sheet " + Quote(all)),
+                             &out),
+                  0)
+            << out;
+        EXPECT_NE(out.find("(" + std::to_string(c.frames) + " of " + std::to_string(c.frames) + " frames drawn)"),
+                  std::string::npos)
+            << out;
+        EXPECT_TRUE(ReadText(all) == ReadText(png)) << "the sheet differs from the one of a run that drew every frame";
     }
 }
 
