@@ -347,6 +347,14 @@ function bindInput() {
       return play.game;
     },
     say,
+    // A game brought back starts the rewind afresh: what came before it is another game's past.
+    loaded: () => {
+      play.ring.clear();
+      const state = play.game.saveState();
+      if (state !== null) {
+        play.ring.push(state, 0);
+      }
+    },
   });
   installRewindKeys({
     button: $("rewind-button"),

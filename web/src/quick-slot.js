@@ -70,7 +70,8 @@ export function loadFromSlot(game, storage, say) {
   return true;
 }
 
-export function installQuickSlot({ game, say, storage }) {
+// `loaded()` is told after F9 has put a kept game in place.
+export function installQuickSlot({ game, say, storage, loaded = () => {} }) {
   window.addEventListener("keydown", (event) => {
     if (event.code !== "F5" && event.code !== "F9") {
       return;
@@ -83,8 +84,8 @@ export function installQuickSlot({ game, say, storage }) {
     }
     if (event.code === "F5") {
       saveToSlot(running, storage, say);
-    } else {
-      loadFromSlot(running, storage, say);
+    } else if (loadFromSlot(running, storage, say)) {
+      loaded();
     }
   });
 }

@@ -161,8 +161,24 @@ test("holding Backspace rewinds to the first screen at most, with a notice; lett
   assert.equal((await sent(page)).length, keys, "Backspace is not the game's");
 
   // Playing on from there walks the same way again.
-  await waitFrames(page, 5);
+  await page.keyboard.down("ArrowRight");
+  await waitFrames(page, 60);
+  await page.keyboard.up("ArrowRight");
   assert.ok((await state(page)).frames > frames);
+
+  // A game brought back by F9 rewinds no further than where it was kept.
+  await page.keyboard.press("F5");
+  await page.keyboard.down("ArrowRight");
+  await waitFrames(page, 30);
+  await page.keyboard.up("ArrowRight");
+  await page.keyboard.press("F9");
+  await page.keyboard.down("Backspace");
+  await page.waitForTimeout(600);
+  const held = await shot(page, "rewind-after-load.png");
+  await page.waitForTimeout(600);
+  assert.equal(differ(await shot(page, "rewind-after-load-later.png"), held), 0, "it stays where the game was kept");
+  assert.ok(differ(held, first) > 10000, "which is not the first screen");
+  await page.keyboard.up("Backspace");
   await closeClean(page, errors);
 });
 
