@@ -6,13 +6,14 @@
 #   2. a state saved with its SAVE_STATE command loads back with LOAD_STATE,
 #      and the module's state inside its state file is one the module accepts;
 #   3. rewind and one frame of run-ahead: 600 frames without a fault, the
-#      frame shown last the headless player's frame 601.
+#      frame shown last the headless player's frame 601;
+#   4. a recording it makes has the game's sound.
 # Usage: retroarch_test.sh CORE INFO PLAYER MODULE STATE_TOOL OUT_DIR
 # Exit 0 passed, 1 failed, 77 skipped (no retroarch, Xvfb or session bus).
 set -uo pipefail
 
 core=$1 info=$2 player=$3 module=$4 state_tool=$5 out=$6
-for tool in retroarch Xvfb dbus-run-session compare; do
+for tool in retroarch Xvfb dbus-run-session compare ffmpeg ffprobe; do
   if ! command -v "$tool" >/dev/null; then
     echo "retroarch test: $tool is not installed (scripts/install-deps.sh test)"
     exit 77
@@ -136,6 +137,21 @@ grep -qi "does not support save states\|failed to load state\|failed to save sta
   fail "run-ahead or rewind gave up (see rewind.log)"
 grep -q "frames unseen" "$out/rewind.log" || fail "run-ahead played no hidden frame (see rewind.log)"
 grep -q "Initializing rewind buffer" "$out/rewind.log" || fail "rewind was not on (see rewind.log)"
+
+# 4. A recording it makes (through FFmpeg) has the game's sound: the stand-in
+# tune, well above silence.
+frontend "$out/record.log" "" --max-frames=240 -r "$out/recording.mkv" </dev/null ||
+  fail "retroarch exited with $? recording (see record.log)"
+if [ -f "$out/recording.mkv" ]; then
+  ffprobe -v error -show_entries stream=codec_type -of csv=p=0 "$out/recording.mkv" | grep -qx audio ||
+    fail "the recording has no sound stream"
+  loudest=$(ffmpeg -hide_banner -nostats -i "$out/recording.mkv" -vn -af volumedetect -f null - 2>&1 |
+    sed -n 's/.*max_volume: \(-*[0-9.]*\) dB.*/\1/p')
+  echo "the recording's loudest sample: ${loudest:-none} dB"
+  awk -v v="${loudest:--200}" 'BEGIN { exit !(v > -40) }' || fail "the recording is silent (loudest ${loudest:-none} dB)"
+else
+  fail "retroarch wrote no recording"
+fi
 
 [ "$failed" = 0 ] && echo "retroarch test passed"
 exit "$failed"
