@@ -454,6 +454,32 @@ TEST(CoreGames, ResetAndAFinishedGameStartAfresh) {
     EXPECT_EQ(Differing(f->picture(), first), 0u) << "a new game";
 }
 
+// A new seed holds from the next new game; the autopilot takes over at once.
+TEST(CoreGames, TheOptionsHoldFromTheNextGameOrAtOnce) {
+    auto seeded = Frontend({{"ravelmoor_seed", "42"}});
+    ASSERT_TRUE(seeded->loadGame());
+    const std::vector<std::uint8_t> fresh42 = seeded->save();
+    seeded.reset();
+    auto f = Frontend();
+    ASSERT_TRUE(f->loadGame());
+    const std::vector<std::uint8_t> fresh7 = f->save();
+    ASSERT_NE(fresh7, fresh42) << "the seed is in the game's state";
+    f->setOption("ravelmoor_seed", "42");
+    f->run(30);
+    f->reset();
+    EXPECT_EQ(f->save(), fresh42);
+    // Two seconds with nothing pressed, and the same two seconds with the
+    // autopilot switched on at their start: it walks the hero on at once.
+    f->run(60);
+    const std::vector<std::uint8_t> at60 = f->save();
+    f->run(120);
+    const std::vector<std::uint32_t> unplayed = f->picture();
+    ASSERT_TRUE(f->load(at60));
+    f->setOption("ravelmoor_autopilot", "on");
+    f->run(120);
+    EXPECT_GT(Differing(f->picture(), unplayed), 10000u);
+}
+
 TEST(CoreGames, TheFirstScreenWaitsUnderTheHintForTheFirstPress) {
     auto f = Frontend({{"ravelmoor_controls_hint", "on"}});
     ASSERT_TRUE(f->loadGame());
