@@ -17,7 +17,7 @@ set -euo pipefail
 PLAY=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libsquish-dev fonts-dejavu-core libsndfile1-dev libsamplerate0-dev libzip-dev)
 TEST=(clang-14 clang-format libgtest-dev libgmock-dev libbenchmark-dev
-  imagemagick sox libsox-fmt-mp3 xvfb xdotool x11-apps valgrind retroarch dbus zlib1g-dev ffmpeg)
+  imagemagick sox libsox-fmt-mp3 xvfb xdotool x11-apps valgrind retroarch dbus zlib1g-dev ffmpeg zip)
 WEB=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
   chromium nodejs imagemagick)
 WINDOWS=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine32:i386 clang-14 lld-14)

@@ -7,13 +7,14 @@
 #      and the module's state inside its state file is one the module accepts;
 #   3. rewind and one frame of run-ahead: 600 frames without a fault, the
 #      frame shown last the headless player's frame 601;
-#   4. a recording it makes has the game's sound.
+#   4. a recording it makes has the game's sound;
+#   5. a zip art pack as content plays as the headless player plays its files.
 # Usage: retroarch_test.sh CORE INFO PLAYER MODULE STATE_TOOL OUT_DIR
 # Exit 0 passed, 1 failed, 77 skipped (no retroarch, Xvfb or session bus).
 set -uo pipefail
 
 core=$1 info=$2 player=$3 module=$4 state_tool=$5 out=$6
-for tool in retroarch Xvfb dbus-run-session compare ffmpeg ffprobe; do
+for tool in retroarch Xvfb dbus-run-session compare convert zip ffmpeg ffprobe; do
   if ! command -v "$tool" >/dev/null; then
     echo "retroarch test: $tool is not installed (scripts/install-deps.sh test)"
     exit 77
@@ -151,6 +152,24 @@ if [ -f "$out/recording.mkv" ]; then
   awk -v v="${loudest:--200}" 'BEGIN { exit !(v > -40) }' || fail "the recording is silent (loudest ${loudest:-none} dB)"
 else
   fail "retroarch wrote no recording"
+fi
+
+# 5. A zip art pack as content: handed to the core whole, never unpacked by
+# the frontend, and drawn as the headless player draws the same files.
+mkdir -p "$out/pack/Media"
+"$player" --module "$module" --export-art "$out/pack/Media" >/dev/null || fail "the player cannot export its art"
+convert "$out/pack/Media/Heart.png" -channel RGB -negate "$out/pack/Media/Heart.png" || fail "convert failed"
+(cd "$out/pack" && zip -qr "$out/pack.zip" Media) || fail "zip failed"
+frontend "$out/pack.log" "" "$out/pack.zip" --max-frames=120 --max-frames-ss \
+  --max-frames-ss-path="$out/pack-frame-120.png" </dev/null || fail "retroarch exited with $? playing a pack (see pack.log)"
+grep -q "art and sound pack $out/pack.zip" "$out/pack.log" || fail "the core was not handed the pack (see pack.log)"
+"$player" --module "$module" --headless --seed 7 --autoplay --frames 120 --media "$out/pack/Media" \
+  --screenshot "120:$out/headless-pack-120.png" >>"$out/headless.log" 2>&1 || fail "the headless player failed"
+if [ -f "$out/pack-frame-120.png" ]; then
+  differing=$(compare -metric AE "$out/pack-frame-120.png" "$out/headless-pack-120.png" null: 2>&1)
+  [ "$differing" = "0" ] || fail "with the pack, frame 120 differs from the headless player's in $differing pixels"
+else
+  fail "no frame 120 with the pack"
 fi
 
 [ "$failed" = 0 ] && echo "retroarch test passed"
