@@ -282,7 +282,11 @@ bool RunDriver::step(double elapsed) {
              "), the most a replay holds; the game goes on");
         finishRecording();
     }
-    saveStatesAfter(shown_);
+    // --save-state counts the first game's frames: the waiting first screen,
+    // the rewind and the end screen add none.
+    if (games_ == 1) {
+        saveStatesAfter(frame);
+    }
     states_.settled();
     if (cursor_) {
         checkAfter(frame);

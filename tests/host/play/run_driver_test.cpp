@@ -20,11 +20,14 @@ Options RunOptions(const std::string& record) {
 }
 
 // A run of the player's own: right held from the first frame, 180 frames of
-// 1/60 s, after `idle` frames shown before the first press.
+// 1/60 s, after `idle` frames shown before the first press; its recording
+// and the state --save-state wrote after the game's fifth frame.
 std::string PlayedRecording(const std::string& file, bool wait, int idle) {
     RunDriver run;
     const RunDriver::Role role{.playerInput = true, .waitForPlayer = wait, .tellFiles = false};
-    EXPECT_EQ(run.open(RunOptions(file), role), 0);
+    Options o = RunOptions(file);
+    o.saveStates.push_back(StateSaveRequest{5, file + ".state"}); // after the game's fifth frame
+    EXPECT_EQ(run.open(o, role), 0);
     EXPECT_TRUE(run.startGame(GameOutputs{}));
     for (int i = 0; i < idle; ++i) {
         run.step(1.0 / 60.0);
@@ -39,7 +42,7 @@ std::string PlayedRecording(const std::string& file, bool wait, int idle) {
     EXPECT_TRUE(run.finishRecording());
     std::string error;
     EXPECT_TRUE(run.finishTrace(error)) << error;
-    return ReadText(file);
+    return ReadText(file) + ReadText(file + ".state");
 }
 } // namespace
 
@@ -48,9 +51,9 @@ TEST(RunDriver, AFirstScreenThatWaitsSpendsNoFrameOfTheGame) {
     const std::string waited = PlayedRecording(dir + "/waited.replay", true, 90);
     const std::string straight = PlayedRecording(dir + "/straight.replay", false, 0);
     ASSERT_NE(waited.find("\nkey 1 256 39\n"), std::string::npos) << waited.substr(0, 200);
-    EXPECT_EQ(waited, straight) << "the waiting reached the game";
+    EXPECT_TRUE(waited == straight) << "the waiting reached the game";
     // A player that did not wait hands the game its idle frames.
-    EXPECT_NE(PlayedRecording(dir + "/idle.replay", false, 90), straight);
+    EXPECT_FALSE(PlayedRecording(dir + "/idle.replay", false, 90) == straight);
 }
 
 TEST(RunDriver, AStateLoadedAfterTheEndTakesTheGameBackIntoPlay) {
