@@ -51,6 +51,9 @@ const Command = Object.freeze({
   PlayMusic: 13,
   StopSound: 15,
   EndGame: 16,
+  // DrawSprite with angle 0 and the whole frame (0, 0, 1, 1), as the game
+  // nearly always calls it; the reader fills those in.
+  DrawSpritePlain: 17,
 });
 
 // The game passes the same few texts and paths frame after frame, so the
@@ -107,17 +110,42 @@ class MemoryViews {
   }
 }
 
-// Plays `count` words from byte offset `ptr` (a multiple of 4) of the
-// module's memory into the host.
-export function runCommands(host, views, strings, ptr, count) {
+// A reader of one module's command buffer: plays `count` words from byte
+// offset `ptr` (a multiple of 4) of `buffer`, the module's memory, into `host`.
+export function commandPlayer() {
+  const views = new MemoryViews();
+  const strings = new StringCache();
+  return (host, buffer, ptr, count) => runCommands(host, views.of(buffer), strings, ptr, count);
+}
+
+function runCommands(host, views, strings, ptr, count) {
   const { u, i32, f } = views;
   let i = ptr >>> 2;
   const end = i + count;
   while (i < end) {
-    switch (u[i]) {
+    const op = u[i];
+    // Most of a frame's calls are plain sprites: they come first.
+    if (op === Command.DrawSpritePlain) {
+      host.drawSprite(i32[i + 1], f[i + 2], f[i + 3], i32[i + 4], 0, u[i + 5], f[i + 6], f[i + 7], 0, 0, 1, 1);
+      i += 8;
+      continue;
+    }
+    switch (op) {
       case Command.DrawSprite:
-        host.drawSprite(i32[i + 1], f[i + 2], f[i + 3], i32[i + 4], f[i + 5], u[i + 6], f[i + 7], f[i + 8],
-          f[i + 9], f[i + 10], f[i + 11], f[i + 12]);
+        host.drawSprite(
+          i32[i + 1],
+          f[i + 2],
+          f[i + 3],
+          i32[i + 4],
+          f[i + 5],
+          u[i + 6],
+          f[i + 7],
+          f[i + 8],
+          f[i + 9],
+          f[i + 10],
+          f[i + 11],
+          f[i + 12],
+        );
         i += 13;
         break;
       case Command.SetClip:
@@ -172,8 +200,7 @@ export async function instantiateGame(module, host, { log = () => {} } = {}) {
     ],
   );
   let memory = null;
-  const views = new MemoryViews();
-  const strings = new StringCache();
+  const playCommands = commandPlayer();
   const text = (ptr, len) => decoder.decode(new Uint8Array(memory.buffer, ptr, len));
   const imports = {
     wasi_snapshot_preview1: wasi.wasiImport,
@@ -190,7 +217,7 @@ export async function instantiateGame(module, host, { log = () => {} } = {}) {
         view.setFloat32(heightPtr, size.height, true);
         return 1;
       },
-      run_commands: (ptr, count) => runCommands(host, views.of(memory.buffer), strings, ptr, count),
+      run_commands: (ptr, count) => playCommands(host, memory.buffer, ptr, count),
     },
   };
   const instance = await WebAssembly.instantiate(module, imports);

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { runGame, loadGameModule } from "../tools/run-game.js";
-import { instantiateGame, Key, Message } from "../src/game-module.js";
+import { commandPlayer, instantiateGame, Key, Message } from "../src/game-module.js";
 import { RecordingHost } from "../src/recording-host.js";
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -237,4 +237,69 @@ test("every slot answers true, also before Initialize", async () => {
   assert.equal(host.calls.length, 0, "no host yet, so no calls");
   assert.equal(game.initialize(), true);
   assert.equal(host.callsOf("LoadTexture").length, 41);
+});
+
+// The command buffer's reader, on words written as the module writes them:
+// every command reaches the host with its arguments exactly, in order, a
+// plain sprite gets its angle and whole frame filled in, and a string that
+// fills its last word exactly or leaves padding reads back whole.
+test("the command buffer plays every call into the host in order, with its arguments exactly", () => {
+  const buffer = new ArrayBuffer(512);
+  const u = new Uint32Array(buffer);
+  const f = new Float32Array(buffer);
+  const bytes = new Uint8Array(buffer);
+  let at = 2; // the commands start past a word or two of other memory
+  const word = (w) => (u[at++] = w >>> 0);
+  const float = (x) => (f[at++] = x);
+  const string = (s) => {
+    word(s.length);
+    bytes.set(new TextEncoder().encode(s), at * 4);
+    at += (s.length + 3) >>> 2;
+  };
+  (word(17), word(3), float(180.5), float(-2.25), word(7), word(0x80ffffff), float(1), float(-1));
+  (word(4), word(-1), float(0), float(600), word(39), float(0.5), word(0xffffffff), float(2), float(3));
+  (float(0.25), float(0), float(0.75), float(1));
+  (word(10), word(96), word(70), word(706), word(527));
+  (word(11), float(10), float(20), float(300), float(40), word(5), word(0xff000000), string("Score|1234"));
+  (word(12), float(1000), string("Media\\Hit.wav"));
+  (word(13), float(1000), string("Media\\Music_01.mp3"));
+  (word(15), string("Media\\Music_01.mp3"));
+  (word(0), word(14));
+  (word(16), word(-5));
+  const start = 8;
+  const count = at - 2;
+
+  const host = new RecordingHost();
+  commandPlayer()(host, buffer, start, count);
+  const F = Math.fround;
+  assert.deepEqual(
+    host.calls.map((c) => c.op),
+    ["DrawSprite", "DrawSprite", "SetClip", "DrawText", "PlaySound", "PlayMusic", "StopSound", "Reserved", "EndGame"],
+  );
+  const [plain, full, clip, text, sound, music, stop, reserved, end] = host.calls;
+  assert.deepEqual(
+    [plain.texture, plain.x, plain.y, plain.frame, plain.angle, plain.colour, plain.sx, plain.sy],
+    [3, 180.5, -2.25, 7, 0, 0x80ffffff, 1, -1],
+  );
+  assert.deepEqual([plain.u0, plain.v0, plain.u1, plain.v1], [0, 0, 1, 1]);
+  assert.deepEqual(
+    [full.texture, full.frame, full.angle, full.colour, full.u0, full.v0, full.u1, full.v1],
+    [-1, 39, 0.5, 0xffffffff, F(0.25), 0, F(0.75), 1],
+  );
+  assert.deepEqual([clip.left, clip.top, clip.right, clip.bottom], [96, 70, 706, 527]);
+  assert.deepEqual(
+    [text.key, text.x, text.y, text.w, text.h, text.format, text.colour],
+    ["Score|1234", 10, 20, 300, 40, 5, 0xff000000],
+  );
+  assert.deepEqual([sound.path, sound.volume], ["Media\\Hit.wav", 1000]);
+  assert.equal(music.path, "Media\\Music_01.mp3");
+  assert.equal(stop.path, "Media\\Music_01.mp3");
+  assert.equal(reserved.position, 14);
+  assert.equal(end.score, -5);
+});
+
+test("a command the reader does not know stops it with a message", () => {
+  const buffer = new ArrayBuffer(16);
+  new Uint32Array(buffer)[0] = 99;
+  assert.throws(() => commandPlayer()(new RecordingHost(), buffer, 0, 1), /unknown command 99/);
 });

@@ -48,6 +48,9 @@ enum Command : std::uint32_t {
     kPlayMusic = 13, // volume, then the path
     kStopSound = 15, // the path
     kEndGame = 16,   // score
+    // DrawSprite as the game nearly always calls it: angle 0 and the whole
+    // frame (0, 0, 1, 1), which the page fills in.
+    kDrawSpritePlain = 17, // texture x y frame colour scaleX scaleY
 };
 
 constexpr std::size_t kCommandWords = 16384;
@@ -77,10 +80,13 @@ void Put(std::uint32_t word) {
 void Put(int value) {
     Put(static_cast<std::uint32_t>(value));
 }
-void Put(float value) {
+std::uint32_t Bits(float value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    Put(bits);
+    return bits;
+}
+void Put(float value) {
+    Put(Bits(value));
 }
 
 // The game's texts and paths are short; one that would not fit in the buffer
@@ -124,6 +130,19 @@ public:
     void Reserved3() override { Reserved(3); }
     void DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
                     float scaleY, float u0, float v0, float u1, float v1) override {
+        if (Bits(angle) == Bits(0.0f) && Bits(u0) == Bits(0.0f) && Bits(v0) == Bits(0.0f) && Bits(u1) == Bits(1.0f) &&
+            Bits(v1) == Bits(1.0f)) {
+            Reserve(8);
+            Put(kDrawSpritePlain);
+            Put(texture);
+            Put(x);
+            Put(y);
+            Put(frame);
+            Put(colour);
+            Put(scaleX);
+            Put(scaleY);
+            return;
+        }
         Reserve(13);
         Put(kDrawSprite);
         Put(texture);
