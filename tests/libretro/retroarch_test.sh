@@ -78,7 +78,9 @@ frontend() { # LOG EXTRA_CONFIG ARGS...
   shift 2
   cp "$out/retroarch.cfg" "$out/run.cfg"
   printf '%s\n' "$extra" >>"$out/run.cfg"
-  timeout 120 dbus-run-session -- retroarch --config "$out/run.cfg" --verbose -L "$out/cores/$(basename "$core")" "$@" \
+  # A sanitizer build's core brings its run-time libraries (RAVELMOOR_FRONTEND_PRELOAD).
+  timeout 120 dbus-run-session -- env ${RAVELMOOR_FRONTEND_PRELOAD:+LD_PRELOAD="$RAVELMOOR_FRONTEND_PRELOAD"} \
+    ASAN_OPTIONS=detect_leaks=0 retroarch --config "$out/run.cfg" --verbose -L "$out/cores/$(basename "$core")" "$@" \
     >"$log" 2>&1
 }
 
@@ -96,12 +98,20 @@ else
 fi
 
 # 2. SAVE_STATE, then LOAD_STATE, through its commands on standard input.
+# Each command waits until the frontend's log shows the one before it done.
+waitfor() { # LOG PATTERN: up to 60 s
+  for _ in $(seq 600); do
+    grep -q "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
 {
-  sleep 1.5
+  waitfor "$out/states.log" "\[ravelmoor\]" && sleep 0.5
   echo SAVE_STATE
-  sleep 1
+  waitfor "$out/states.log" 'Saving state "' && sleep 0.3
   echo LOAD_STATE
-  sleep 1
+  waitfor "$out/states.log" 'Loading state "' && sleep 0.3
   echo QUIT
 } | frontend "$out/states.log" "" --max-frames=1000000 || fail "retroarch exited with $? saving and loading (see states.log)"
 grep -q 'Saving state "'"$out"'/states/' "$out/states.log" || fail "retroarch saved no state (see states.log)"
