@@ -20,6 +20,7 @@
 #include "headless/interrupt.h"
 #include "headless/progress.h"
 #include "media/images.h"
+#include "media/kept_file.h"
 #include "media/text_drawer.h"
 #include "module/recording_host.h"
 #include "module/session.h"
@@ -325,13 +326,23 @@ int ExportSounds(const Options& o) {
     if (!PrepareExport(o, o.exportSoundsDir)) {
         return 2;
     }
-    std::string error;
-    if (!ExportStandInSounds(o.exportSoundsDir, error)) {
-        Fail(error);
-        return 1;
+    // Through the kept-file writer, as the art is: a link is written through,
+    // and nothing else already there (a pipe, a device) is written into.
+    int status = 0;
+    for (std::size_t i = 0; i < StandInSoundFiles().size(); ++i) {
+        std::vector<std::int16_t> samples;
+        int rate = 0, channels = 0;
+        StandInSound(StandInSoundsAsked()[i], samples, rate, channels);
+        const std::vector<std::uint8_t> wav = WavFile(samples, rate, channels);
+        const std::string file = (std::filesystem::path(o.exportSoundsDir) / StandInSoundFiles()[i]).string();
+        std::string error;
+        if (!WriteKeptFile(file, std::string_view(reinterpret_cast<const char*>(wav.data()), wav.size()), error,
+                           "sound")) {
+            Fail(error);
+            status = 1;
+        } else {
+            std::printf("%s\n", file.c_str());
+        }
     }
-    for (const std::string& name : StandInSoundFiles()) {
-        std::printf("%s\n", (std::filesystem::path(o.exportSoundsDir) / name).string().c_str());
-    }
-    return 0;
+    return status;
 }
