@@ -10,8 +10,10 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <random>
 
 #include "checking_host.h"
+#include "client/state_crc.h"
 #include "client/state_fields.h"
 #include "fixture.h"
 #include "loaded_play.h"
@@ -301,6 +303,40 @@ TEST_F(StateTest, TheChecksumIsTheZipCrcOfTheStateWithItsOwnWordZero) {
     EXPECT_EQ(StateChecksum(state.data(), state.size()), 0xC4322307u);
     state[13] = 0x5A; // the checksum word itself does not count
     EXPECT_EQ(StateChecksum(state.data(), state.size()), 0xC4322307u);
+}
+
+// The checksum register a bit at a time, as the zip polynomial defines it.
+std::uint32_t CrcBitByBit(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 1u) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        }
+    }
+    return crc;
+}
+
+TEST(StateChecksumTest, TablesAndFoldingGiveTheRegisterOfTheBitByBitRuleForEveryLength) {
+    // Folding takes 64 bytes a step and 16 after; the tables 16 a step and
+    // long runs in thirds: lengths around each edge, a state's body and more.
+    std::mt19937 random(7);
+    std::vector<std::size_t> lengths = {0,  1,   15,  16,  17,   31,   48,   63,   64,   65,  79,
+                                        80, 127, 128, 129, 1023, 1024, 1025, 4189, 4201, 9000};
+    for (int i = 0; i < 40; ++i) {
+        lengths.push_back(random() % 5000);
+    }
+    for (const std::size_t n : lengths) {
+        Bytes data(n);
+        for (std::uint8_t& b : data) {
+            b = static_cast<std::uint8_t>(random());
+        }
+        for (const std::uint32_t start : {0u, 0xFFFFFFFFu, static_cast<std::uint32_t>(random())}) {
+            const std::uint32_t expected = CrcBitByBit(start, data.data(), n);
+            EXPECT_EQ(state::CrcTableUpdate(start, data.data(), n), expected) << n << " bytes by tables";
+            EXPECT_EQ(state::StateCrcUpdate(start, data.data(), n), expected)
+                << n << " bytes" << (state::StateCrcFolds() ? " folded" : " by tables");
+        }
+    }
 }
 
 TEST_F(StateTest, DamagedStatesAreRefusedAndTheGameGoesOnUnchanged) {
