@@ -5,10 +5,12 @@
 //
 // [SECTION] Words
 // [SECTION] Rows and names, found once
-// [SECTION] Writer, reader and counter
 // [SECTION] Rules across fields
+// [SECTION] Writer, reader and counter
+// [SECTION] Whole state
 // [SECTION] Save and load
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -71,14 +73,17 @@ std::uint32_t SlotOf(std::uint64_t key) {
 
 class RowsByHandle {
 public:
-    // The first catalogue row with this handle, as KindOf takes it; -1 for none.
-    int RowOf(TextureId id) {
-        if (id == -1) {
-            return -1;
-        }
+    // Rebuilds the rows if the session's handles changed since the last save.
+    void Refresh() {
         const TextureId* handles = World().textures;
         if (!built_ || std::memcmp(handles, handles_, sizeof handles_) != 0) {
             Rebuild(handles);
+        }
+    }
+    // The first catalogue row with this handle, as KindOf takes it; -1 for none.
+    int RowOf(TextureId id) const {
+        if (id == -1) {
+            return -1;
         }
         for (std::uint32_t i = SlotOf(static_cast<std::uint32_t>(id));; i = (i + 1) % kLookupSlots) {
             if (slots_[i].row == -1 || slots_[i].id == id) {
@@ -159,6 +164,111 @@ private:
 RowsByHandle g_rows;
 NamesByText g_names;
 
+// A save walks the sequence names in the same order every time, and a slot's
+// name changes only when its sequence is defined again: each place in the
+// walk keeps the last name it saw and that name's index.
+constexpr int kNamePlaces = 9 * kSequenceSlots; // every actor's slots
+struct NamePlace {
+    const char* name = nullptr;
+    int index = -1;
+};
+NamePlace g_namePlaces[kNamePlaces];
+
+int IndexAtPlace(int place, const char* name) {
+    if (place >= kNamePlaces) {
+        return g_names.IndexOf(name);
+    }
+    NamePlace& kept = g_namePlaces[place];
+    if (kept.name != name) {
+        kept = NamePlace{name, g_names.IndexOf(name)};
+    }
+    return kept.index;
+}
+
+// [SECTION] Rules across fields --------------------------------------------------------
+// The rules of an actor's sequences, judged slot by slot as the walk passes
+// them. Sequences are defined into the lowest free slot and freed only all at
+// once, so the defined ones come first. A defined one has a name, its frames
+// and then only -1, a follow-up among the defined, and a hit frame within its
+// frames if it has one; a free one holds nothing at all. Every slot is judged
+// without a branch on its contents, as a save judges them every time.
+class SequenceRules {
+public:
+    void Begin(const Actor& a) {
+        // Isolene keeps her place at the end of a sequence; only her smile
+        // (slot 1) may end without a follow-up, or she would run past her frames.
+        isolene_ = KindOf(a) == Kind::Isolene;
+        freeSeen_ = false;
+        slot_ = 0;
+        defined_ = 0;
+        furthestNext_ = -1;
+    }
+    // `listed`: bit f set where the slot's frame f is not -1.
+    void Slot(const AnimationSequence& s, std::uint32_t listed) {
+        // The frames before the first -1, and only -1 after it.
+        const bool listHolds = (listed & (listed + 1)) == 0;
+        const bool isDefined = listed != 0;
+        // Within the frames of a list that holds: where a frame is listed.
+        const bool hitFrameListed = static_cast<std::uint32_t>(s.hitFrame) < kSequenceFrames &&
+                                    ((listed >> (static_cast<std::uint32_t>(s.hitFrame) % kSequenceFrames)) & 1u) != 0;
+        const bool hitFrameHolds = s.hasHitFrame != 0 ? hitFrameListed : s.hitFrame == -1 && s.attackMask == 0;
+        const bool definedHolds =
+            s.name != nullptr && hitFrameHolds && !(isolene_ && slot_ != 1 && s.nextSequence == -1) && !freeSeen_;
+        const bool freeHolds = s.name == nullptr && s.interruptible == 0 && s.hasHitFrame == 0 && s.hitFrame == -1 &&
+                               s.attackMask == 0 && s.frameDuration == 0.0 && s.nextSequence == -1;
+        holds &= listHolds && (isDefined ? definedHolds : freeHolds);
+        freeSeen_ |= !isDefined;
+        defined_ += isDefined ? 1 : 0;
+        furthestNext_ = s.nextSequence > furthestNext_ ? s.nextSequence : furthestNext_;
+        ++slot_;
+    }
+    // A slot that holds nothing, as a free one must.
+    void Free() {
+        freeSeen_ = true;
+        ++slot_;
+    }
+    void End(const Actor& a) {
+        holds &= furthestNext_ < defined_ && a.currentSequence < defined_ && a.hitPoints <= a.maxHitPoints;
+    }
+
+    bool holds = true;
+
+private:
+    bool isolene_ = false;
+    bool freeSeen_ = false;
+    int slot_ = 0;
+    int defined_ = 0;
+    int furthestNext_ = -1;
+};
+
+// A free slot: no frames, no name, nothing to do.
+constexpr AnimationSequence kFreeSequence = {0, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, nullptr, 0, -1, 0, 0.0,
+                                             -1};
+constexpr std::size_t kSequenceBytes = 1 + kSequenceFrames + 1 + 1 + 1 + 1 + 8 + 1;
+
+// Whether a slot is kFreeSequence, its fields compared as bytes (those up to
+// the attack mask lie without a gap between them on every platform).
+bool IsFreeSequence(const AnimationSequence& s) {
+    constexpr std::size_t kLeading = offsetof(AnimationSequence, attackMask) + sizeof s.attackMask;
+    return std::memcmp(&s, &kFreeSequence, kLeading) == 0 &&
+           std::memcmp(&s.frameDuration, &kFreeSequence.frameDuration, sizeof s.frameDuration) == 0 &&
+           s.nextSequence == -1;
+}
+
+// Bit f set where frame f is listed (not -1); `inSheet` false unless every
+// frame is -1 or a frame of a sheet of `sheet` frames.
+[[gnu::always_inline]] inline std::uint32_t ListedFrames(const std::int32_t (&frames)[kSequenceFrames], int sheet,
+                                                         bool& inSheet) {
+    std::uint32_t listed = 0;
+    bool within = true;
+    for (int i = 0; i < kSequenceFrames; ++i) {
+        within &= static_cast<std::uint32_t>(frames[i]) + 1u <= static_cast<std::uint32_t>(sheet);
+        listed |= (frames[i] != -1 ? 1u : 0u) << i;
+    }
+    inSheet = within;
+    return listed;
+}
+
 // [SECTION] Writer, reader and counter -------------------------------------------------
 // Writes the game's fields; `ok` turns false if one is outside what a state
 // may hold, which no game reaches: a game plays on from a state it loaded
@@ -197,15 +307,22 @@ public:
         Word(static_cast<std::uint32_t>(bits >> 32));
     }
     void Frames(const std::int32_t (&frames)[kSequenceFrames]) {
-        bool inSheet = true;
         for (int i = 0; i < kSequenceFrames; ++i) {
-            inSheet &= frames[i] >= -1 && frames[i] < sheet_;
             p_[i] = static_cast<std::uint8_t>(static_cast<std::int8_t>(frames[i]));
         }
+        bool inSheet;
+        listed_ = ListedFrames(frames, sheet_, inSheet);
         ok &= inSheet;
         p_ += kSequenceFrames;
     }
     void Frame(std::int32_t frame) { Small(frame, 0, sheet_ - 1); }
+    void SequencesBegin(const Actor& a) { rules_.Begin(a); }
+    bool FreeSlot(const AnimationSequence& s);
+    void SequenceEnd(const AnimationSequence& s) { rules_.Slot(s, listed_); }
+    void ActorEnd(const Actor& a) {
+        rules_.End(a);
+        ok &= rules_.holds;
+    }
     void Texture(TextureId id, Rows shows) {
         const int row = g_rows.RowOf(id);
         ok &= id == -1 || (row >= 0 && ((shows >> row) & 1u) != 0);
@@ -213,7 +330,7 @@ public:
         Small(row, -1, kTextureCount - 1);
     }
     void Name(const char* name) {
-        const int index = g_names.IndexOf(name);
+        const int index = IndexAtPlace(namePlace_++, name);
         ok &= index >= 0 || name == nullptr;
         Small(index, -1, kSequenceNameCount - 1);
     }
@@ -227,6 +344,9 @@ private:
 
     std::uint8_t* p_;
     int sheet_ = 0; // frames of the sheet of the texture walked last
+    std::uint32_t listed_ = 0;
+    int namePlace_ = 0;
+    SequenceRules rules_;
 };
 
 // Reads fields from a state whose size is already known to be right; `ok`
@@ -272,15 +392,22 @@ public:
         ok &= InRange(v, r.lo, r.hi);
     }
     void Frames(std::int32_t (&frames)[kSequenceFrames]) {
-        bool inSheet = true;
         for (int i = 0; i < kSequenceFrames; ++i) {
             frames[i] = static_cast<std::int8_t>(p_[i]);
-            inSheet &= frames[i] >= -1 && frames[i] < sheet_;
         }
+        bool inSheet;
+        listed_ = ListedFrames(frames, sheet_, inSheet);
         ok &= inSheet;
         p_ += kSequenceFrames;
     }
     void Frame(std::int32_t& frame) { Small(frame, 0, sheet_ - 1); }
+    void SequencesBegin(const Actor& a) { rules_.Begin(a); }
+    bool FreeSlot(AnimationSequence& s);
+    void SequenceEnd(const AnimationSequence& s) { rules_.Slot(s, listed_); }
+    void ActorEnd(const Actor& a) {
+        rules_.End(a);
+        ok &= rules_.holds;
+    }
     void Texture(TextureId& id, Rows shows) {
         const int row = static_cast<std::int8_t>(*p_++);
         const bool known = row >= 0 && row < kTextureCount;
@@ -299,7 +426,41 @@ public:
 private:
     const std::uint8_t* p_;
     int sheet_ = 0;
+    std::uint32_t listed_ = 0;
+    SequenceRules rules_;
 };
+
+// A free slot's bytes, as the walk writes them.
+struct FreeSlotBytes {
+    std::uint8_t bytes[kSequenceBytes];
+};
+const FreeSlotBytes g_freeSlot = [] {
+    FreeSlotBytes free{};
+    Writer write(free.bytes);
+    WalkSequence(write, kFreeSequence);
+    return free;
+}();
+
+[[gnu::always_inline]] inline bool Writer::FreeSlot(const AnimationSequence& s) {
+    if (!IsFreeSequence(s)) {
+        return false;
+    }
+    std::memcpy(p_, g_freeSlot.bytes, kSequenceBytes);
+    p_ += kSequenceBytes;
+    ++namePlace_;
+    rules_.Free();
+    return true;
+}
+
+[[gnu::always_inline]] inline bool Reader::FreeSlot(AnimationSequence& s) {
+    if (std::memcmp(p_, g_freeSlot.bytes, kSequenceBytes) != 0) {
+        return false;
+    }
+    s = kFreeSequence;
+    p_ += kSequenceBytes;
+    rules_.Free();
+    return true;
+}
 
 // Counts the bytes the walk writes.
 class Counter {
@@ -318,44 +479,7 @@ public:
     std::size_t size = 0;
 };
 
-// [SECTION] Rules across fields --------------------------------------------------------
-// Sequences are defined into the lowest free slot and freed only all at once,
-// so the defined ones come first. A defined one has a name, its frames and
-// then only -1, a follow-up among the defined, and a hit frame within its
-// frames if it has one; a free one holds nothing at all. Every slot is
-// judged without a branch on its contents, as a save judges them every time.
-bool SequencesHold(const Actor& a) {
-    // Isolene keeps her place at the end of a sequence; only her smile
-    // (slot 1) may end without a follow-up, or she would run past her frames.
-    const bool isolene = KindOf(a) == Kind::Isolene;
-    bool holds = true;
-    bool freeSeen = false;
-    int defined = 0;
-    int furthestNext = -1;
-    for (int slot = 0; slot < kSequenceSlots; ++slot) {
-        const AnimationSequence& s = a.sequences[slot];
-        // The frames before the first -1, and only -1 after it.
-        bool listHolds = true;
-        int length = s.frames[0] != -1 ? 1 : 0;
-        for (int f = 1; f < kSequenceFrames; ++f) {
-            listHolds &= !(s.frames[f] != -1 && s.frames[f - 1] == -1);
-            length += s.frames[f] != -1 ? 1 : 0;
-        }
-        const bool isDefined = length > 0;
-        const bool hitFrameHolds =
-            s.hasHitFrame != 0 ? s.hitFrame >= 0 && s.hitFrame < length : s.hitFrame == -1 && s.attackMask == 0;
-        const bool definedHolds =
-            s.name != nullptr && hitFrameHolds && !(isolene && slot != 1 && s.nextSequence == -1) && !freeSeen;
-        const bool freeHolds = s.name == nullptr && s.interruptible == 0 && s.hasHitFrame == 0 && s.hitFrame == -1 &&
-                               s.attackMask == 0 && s.frameDuration == 0.0 && s.nextSequence == -1;
-        holds &= listHolds && (isDefined ? definedHolds : freeHolds);
-        freeSeen |= !isDefined;
-        defined += isDefined ? 1 : 0;
-        furthestNext = s.nextSequence > furthestNext ? s.nextSequence : furthestNext;
-    }
-    return holds && furthestNext < defined && a.currentSequence < defined && a.hitPoints <= a.maxHitPoints;
-}
-
+// [SECTION] Whole state ----------------------------------------------------------------
 // Start-up gives the button and the pointer their pictures for good; the
 // rest of a game draws them every frame.
 bool WholeStateHolds(const GameWorld& w, std::uint32_t scoreWord) {
@@ -364,12 +488,6 @@ bool WholeStateHolds(const GameWorld& w, std::uint32_t scoreWord) {
         w.hero.hitPoints > kFullHearts || w.ExitButton.texture != Texture(kTexButtonExit) ||
         w.MousePointer.texture != Texture(kTexMousePointer)) {
         return false;
-    }
-    for (const Actor* a : {&w.hero, &w.opponent, &w.hitSpark, &w.critterSplat, &w.Isolene, &w.bossFigure,
-                           &w.stalactites[0], &w.stalactites[1], &w.stalactites[2]}) {
-        if (!SequencesHold(*a)) {
-            return false;
-        }
     }
     return true;
 }
@@ -414,6 +532,7 @@ std::size_t SaveGameState(void* buffer, std::size_t capacity) {
     if (!WholeStateHolds(World(), scoreWord)) {
         return 0;
     }
+    g_rows.Refresh();
     auto* out = static_cast<std::uint8_t*>(buffer);
     Writer write(out + kStateHeaderSize);
     WalkState(write, World(), scoreWord);

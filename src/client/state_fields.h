@@ -126,8 +126,25 @@ template <class Io, class Sequence> [[gnu::always_inline]] inline void WalkSeque
 template <class Io, class ActorRecord>
 [[gnu::always_inline]] inline void WalkActor(Io& io, ActorRecord& a, Rows shows) {
     io.Texture(a.textureId, shows);
+    // A walker that judges the rules across an actor's fields is told where
+    // its sequences begin and end, and where the actor ends.
+    constexpr bool kJudges = requires {
+        io.ActorEnd(a);
+    };
+    if constexpr (kJudges) {
+        io.SequencesBegin(a);
+    }
     for (auto& s : a.sequences) {
+        if constexpr (kJudges) {
+            // Most slots are free, and a free slot is always the same bytes.
+            if (io.FreeSlot(s)) {
+                continue;
+            }
+        }
         WalkSequence(io, s);
+        if constexpr (kJudges) {
+            io.SequenceEnd(s);
+        }
     }
     io.Small(a.currentSequence, -1, kSequenceSlots - 1);
     io.Small(a.framePosition, 0, kSequenceFrames);
@@ -169,6 +186,9 @@ template <class Io, class ActorRecord>
     io.Double(a.fadeIn, kUnit);
     io.Double(a.shieldSwapTimer, kTimer);
     io.Double(a.spellCooldown, kTimer);
+    if constexpr (kJudges) {
+        io.ActorEnd(a);
+    }
 }
 
 // [SECTION] The record -------------------------------------------------------------------
