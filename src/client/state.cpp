@@ -10,7 +10,6 @@
 // [SECTION] Whole state
 // [SECTION] Save and load
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -246,13 +245,17 @@ constexpr AnimationSequence kFreeSequence = {0, {-1, -1, -1, -1, -1, -1, -1, -1,
                                              -1};
 constexpr std::size_t kSequenceBytes = 1 + kSequenceFrames + 1 + 1 + 1 + 1 + 8 + 1;
 
-// Whether a slot is kFreeSequence, its fields compared as bytes (those up to
-// the attack mask lie without a gap between them on every platform).
-bool IsFreeSequence(const AnimationSequence& s) {
-    constexpr std::size_t kLeading = offsetof(AnimationSequence, attackMask) + sizeof s.attackMask;
-    return std::memcmp(&s, &kFreeSequence, kLeading) == 0 &&
-           std::memcmp(&s.frameDuration, &kFreeSequence.frameDuration, sizeof s.frameDuration) == 0 &&
-           s.nextSequence == -1;
+// Whether a slot is kFreeSequence, judged without a branch (the frame length
+// as bits, so that a -0.0 is not taken for it).
+[[gnu::always_inline]] inline bool IsFreeSequence(const AnimationSequence& s) {
+    std::int32_t frames = -1;
+    for (const std::int32_t f : s.frames) {
+        frames &= f;
+    }
+    std::uint64_t duration;
+    std::memcpy(&duration, &s.frameDuration, sizeof duration);
+    return (frames == -1) & (s.interruptible == 0) & (s.name == nullptr) & (s.hasHitFrame == 0) & (s.hitFrame == -1) &
+           (s.attackMask == 0) & (duration == 0) & (s.nextSequence == -1);
 }
 
 // Bit f set where frame f is listed (not -1); `inSheet` false unless every
@@ -441,6 +444,15 @@ const FreeSlotBytes g_freeSlot = [] {
     return free;
 }();
 
+// Whether the next slot's bytes are a free slot's: eight bytes at a time.
+[[gnu::always_inline]] inline bool SameBytes(const std::uint8_t* p, const std::uint8_t (&free)[kSequenceBytes]) {
+    static_assert(kSequenceBytes == 25);
+    std::uint64_t a[3], b[3];
+    std::memcpy(a, p, sizeof a);
+    std::memcpy(b, free, sizeof b);
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (p[24] ^ free[24])) == 0;
+}
+
 [[gnu::always_inline]] inline bool Writer::FreeSlot(const AnimationSequence& s) {
     if (!IsFreeSequence(s)) {
         return false;
@@ -453,7 +465,7 @@ const FreeSlotBytes g_freeSlot = [] {
 }
 
 [[gnu::always_inline]] inline bool Reader::FreeSlot(AnimationSequence& s) {
-    if (std::memcmp(p_, g_freeSlot.bytes, kSequenceBytes) != 0) {
+    if (!SameBytes(p_, g_freeSlot.bytes)) {
         return false;
     }
     s = kFreeSequence;
