@@ -264,9 +264,11 @@ constexpr std::size_t kSequenceBytes = 1 + kSequenceFrames + 1 + 1 + 1 + 1 + 8 +
                                                          bool& inSheet) {
     std::uint32_t listed = 0;
     bool within = true;
-    for (int i = 0; i < kSequenceFrames; ++i) {
-        within &= static_cast<std::uint32_t>(frames[i]) + 1u <= static_cast<std::uint32_t>(sheet);
-        listed |= (frames[i] != -1 ? 1u : 0u) << i;
+    std::uint32_t bit = 1;
+    for (const std::int32_t f : frames) {
+        within &= static_cast<std::uint32_t>(f) + 1u <= static_cast<std::uint32_t>(sheet);
+        listed |= f != -1 ? bit : 0u;
+        bit <<= 1;
     }
     inSheet = within;
     return listed;
