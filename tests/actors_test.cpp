@@ -43,6 +43,70 @@ TEST_F(ActorTest, ResetKeepsTheLastFrameAndTheJumpAndClearsTheRest) {
     EXPECT_EQ(a.sequences[9].hitFrame, -1);
 }
 
+// Whatever ids a host hands out (in order, far apart, negative, near the top
+// of the range, or one id for two textures), each texture tells its kind, the
+// first of the kinds below winning a shared id; any other id is another thing
+// and -1 is none.
+TEST_F(ActorTest, KindsAreToldByTextureWhateverIdsTheHostHandsOut) {
+    struct Layout {
+        const char* name;
+        TextureId (*id)(int row);
+    };
+    const Layout layouts[] = {
+        {"in order", [](int row) { return row + 1; }},
+        {"far apart", [](int row) { return 1000 * row + 7; }},
+        {"negative", [](int row) { return -40 - 3 * row; }},
+        {"near the top", [](int row) { return 2147483600 + row; }},
+        {"two a texture", [](int row) { return 5 + row / 2; }},
+    };
+    struct KindRow {
+        TextureRow row;
+        Kind kind;
+    };
+    // In the order that decides a shared id.
+    constexpr KindRow kinds[] = {
+        {kTexTobrin, Kind::Hero},
+        {kTexMalvek, Kind::Boss},
+        {kTexGhoul, Kind::Ghoul},
+        {kTexFireElf, Kind::FireElf},
+        {kTexGobbler, Kind::Gobbler},
+        {kTexGobblerShieldLow, Kind::GobblerShieldLow},
+        {kTexGobblerShieldHigh, Kind::GobblerShieldHigh},
+        {kTexGobblerPirate, Kind::GobblerPirate},
+        {kTexSnake, Kind::Snake},
+        {kTexBloodbat, Kind::Bloodbat},
+        {kTexBarrel, Kind::Barrel},
+        {kTexSkeleton, Kind::Skeleton},
+        {kTexNoseGoblin, Kind::NoseGoblin},
+        {kTexNoseGoblinShaman, Kind::NoseGoblinShaman},
+        {kTexIsolene, Kind::Isolene},
+        {kTexStalactite, Kind::Stalactite},
+        {kTexHit, Kind::HitSpark},
+        {kTexCritterDie, Kind::CritterSplat},
+    };
+    for (const Layout& layout : layouts) {
+        for (int row = 0; row < kTextureCount; ++row) {
+            w.textures[row] = layout.id(row);
+        }
+        RebuildKindTable();
+        for (int row = 0; row < kTextureCount; ++row) {
+            const TextureId id = w.textures[row];
+            Kind expected = Kind::Other;
+            for (const KindRow& k : kinds) {
+                if (w.textures[k.row] == id) {
+                    expected = k.kind;
+                    break;
+                }
+            }
+            EXPECT_EQ(KindOf(id), expected) << layout.name << ", row " << row;
+        }
+        EXPECT_EQ(KindOf(-1), Kind::None) << layout.name;
+        EXPECT_EQ(KindOf(layout.id(kTextureCount + 5)), Kind::Other) << layout.name;
+    }
+    // The shared ids above did decide: the hero's row comes before Malvek's.
+    EXPECT_EQ(KindOf(w.textures[kTexMalvek]), Kind::Hero);
+}
+
 TEST_F(ActorTest, AShamanCoolsItsSpellForHalfASecondToTwoAndAHalf) {
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
         SeedRandom(seed);

@@ -37,7 +37,24 @@ bool CurrentSequenceIs(const Actor& a, const char* name);
 bool SameName(const char* a, const char* b);
 
 // [SECTION] Update and drawing ---------------------------------------------------
-void UpdateActor(Actor& a);
+// The whole animation step: frame ends, hit frames, end rules and the jump.
+void StepAnimation(Actor& a);
+// Most frames only move the clock on within the frame shown; that is done here
+// in line, and the whole step is taken when a frame ends or the actor jumps.
+inline void UpdateActor(Actor& a) {
+    if (a.jumping == 0) {
+        const std::int32_t slot = a.currentSequence;
+        if (slot < 0 || slot >= kSequenceSlots) {
+            return;
+        }
+        const double timer = a.frameTimer + static_cast<float>(World().FrameElapsed);
+        if (timer < a.sequences[slot].frameDuration) {
+            a.frameTimer = timer;
+            return;
+        }
+    }
+    StepAnimation(a);
+}
 void DrawActor(Actor& a);
 
 // [SECTION] Hooks into the opponents' rules -----------------------------------

@@ -98,7 +98,7 @@ void StepJump(Actor& a, float s) {
 }
 } // namespace
 
-void UpdateActor(Actor& a) {
+void StepAnimation(Actor& a) {
     const float s = static_cast<float>(World().FrameElapsed);
     if (!AdvanceFrames(a, s)) {
         return;

@@ -36,6 +36,7 @@ constexpr KindRow kKinds[] = {
 } // namespace
 
 KindSlot g_kindSlots[kKindSlots];
+KindsById g_kindsById;
 
 void RebuildKindTable() {
     for (KindSlot& slot : g_kindSlots) {
@@ -53,6 +54,21 @@ void RebuildKindTable() {
         if (g_kindSlots[i].id == -1) {
             g_kindSlots[i] = KindSlot{id, k.kind};
         }
+    }
+    // The array starts at the lowest id of all the textures (the pointer's
+    // and the scenery's included), so a kind lookup of any of them is direct.
+    TextureId first = 0;
+    bool any = false;
+    for (const TextureId id : g_gameWorld.textures) {
+        if (id != -1 && (!any || id < first)) {
+            first = id;
+            any = true;
+        }
+    }
+    g_kindsById.first = first;
+    for (std::uint32_t i = 0; i < kKindsByIdCount; ++i) {
+        const auto id = static_cast<TextureId>(static_cast<std::uint32_t>(first) + i);
+        g_kindsById.kind[i] = ProbeKind(id);
     }
 }
 

@@ -120,7 +120,8 @@ extern KindSlot g_kindSlots[kKindSlots];
 inline std::uint32_t KindHash(TextureId id) {
     return (static_cast<std::uint32_t>(id) * 2654435761u) >> 26;
 }
-inline Kind KindOf(TextureId texture) {
+// The kind of any id, looked up in the table above.
+inline Kind ProbeKind(TextureId texture) {
     if (texture == -1) {
         return Kind::None;
     }
@@ -133,6 +134,22 @@ inline Kind KindOf(TextureId texture) {
             return Kind::Other;
         }
     }
+}
+// Hosts mostly hand out ids close together: the answers of ProbeKind for the
+// ids from the lowest of the textures on are kept in a plain array beside it,
+// so that the kind of every texture the game draws is one load.
+constexpr std::uint32_t kKindsByIdCount = 128;
+struct KindsById {
+    TextureId first; // the id of entry 0
+    Kind kind[kKindsByIdCount];
+};
+extern KindsById g_kindsById;
+inline Kind KindOf(TextureId texture) {
+    const std::uint32_t i = static_cast<std::uint32_t>(texture) - static_cast<std::uint32_t>(g_kindsById.first);
+    if (i < kKindsByIdCount) {
+        return g_kindsById.kind[i];
+    }
+    return ProbeKind(texture);
 }
 inline Kind KindOf(const Actor& a) {
     return KindOf(a.textureId);
