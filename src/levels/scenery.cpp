@@ -6,8 +6,11 @@
 // [SECTION] Rows and tables
 // [SECTION] Offsets and tiling
 // [SECTION] Backgrounds and foregrounds
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "actors/actors.h"
 #include "levels/levels.h"
@@ -178,7 +181,7 @@ double* DriftOf(GameWorld& w) {
 }
 
 // [SECTION] Offsets and tiling ----------------------------------------------------------
-float SourceValue(GameWorld& w, const SceneryRow& row) {
+[[gnu::always_inline]] inline float SourceValue(GameWorld& w, const SceneryRow& row) {
     switch (row.source) {
     case Source::Camera:
         return w.cameraX;
@@ -198,7 +201,7 @@ float SourceValue(GameWorld& w, const SceneryRow& row) {
 // toward zero and with the sign of v. The remainder is taken in floating point,
 // which is exact for every finite value and needs no integer wide enough for
 // the quotient; a value that is not a number starts the row at its tile edge.
-int RowOffset(GameWorld& w, const SceneryRow& row) {
+[[gnu::always_inline]] inline int RowOffset(GameWorld& w, const SceneryRow& row) {
     if (row.source == Source::Fixed) {
         return static_cast<int>(row.k);
     }
@@ -228,7 +231,7 @@ void DrawTiledRow(TextureId texture, float y, int width, int offset) {
     HostDrawSpriteRow(texture, static_cast<float>(-offset), y, static_cast<float>(width), 800.0f);
 }
 
-void DrawLayer(GameWorld& w, const LevelScenery& level, const SceneryRow& row) {
+[[gnu::always_inline]] inline void DrawLayer(GameWorld& w, const LevelScenery& level, const SceneryRow& row) {
     switch (row.layer) {
     case Layer::Tiles:
         DrawTiledRow(Texture(row.texture), row.y, row.tileWidth, RowOffset(w, row));
@@ -260,25 +263,46 @@ void DrawLayer(GameWorld& w, const LevelScenery& level, const SceneryRow& row) {
     }
 }
 
-void DrawLayers(const LevelScenery& level, const SceneryRow* rows, int count) {
-    GameWorld& w = World();
-    for (int i = 0; i < count; ++i) {
-        DrawLayer(w, level, rows[i]);
-    }
+// A level's rows are walked when the module is built: each row's step is laid
+// out with its kind, texture, source and widths known, so a frame pays only
+// for what moves (the offsets) and for its draws.
+template <int Level, bool Front, std::size_t I> void DrawRowOf(GameWorld& w) {
+    constexpr const LevelScenery& level = kLevels[Level - 1];
+    constexpr SceneryRow row = (Front ? level.front : level.back)[I];
+    DrawLayer(w, level, row);
 }
+
+template <int Level, bool Front> void DrawRowsOf(GameWorld& w) {
+    constexpr const LevelScenery& level = kLevels[Level - 1];
+    constexpr std::size_t count = static_cast<std::size_t>(Front ? level.frontCount : level.backCount);
+    [&w]<std::size_t... I>(std::index_sequence<I...>) {
+        (DrawRowOf<Level, Front, I>(w), ...);
+    }
+    (std::make_index_sequence<count>{});
+}
+
+using RowsDrawer = void (*)(GameWorld&);
+template <bool Front, std::size_t... L>
+constexpr std::array<RowsDrawer, sizeof...(L)> RowsDrawers(std::index_sequence<L...>) {
+    return {&DrawRowsOf<static_cast<int>(L) + 1, Front>...};
+}
+// Levels 1 to 4: the backgrounds and the foregrounds.
+constexpr auto kBackDrawers = RowsDrawers<false>(std::make_index_sequence<kLevelCount>{});
+constexpr auto kFrontDrawers = RowsDrawers<true>(std::make_index_sequence<kLevelCount>{});
 } // namespace
 
 // [SECTION] Backgrounds and foregrounds ----------------------------------------------------
 void DrawBackgrounds() {
     GameWorld& w = World();
     w.cameraX = w.hero.x;
-    if (const LevelScenery* level = SceneryOf(w.level)) {
-        DrawLayers(*level, level->back, level->backCount);
+    if (SceneryOf(w.level) != nullptr) {
+        kBackDrawers[static_cast<std::size_t>(w.level - 1)](w);
     }
 }
 
 void DrawForegrounds() {
-    if (const LevelScenery* level = SceneryOf(World().level)) {
-        DrawLayers(*level, level->front, level->frontCount);
+    GameWorld& w = World();
+    if (SceneryOf(w.level) != nullptr) {
+        kFrontDrawers[static_cast<std::size_t>(w.level - 1)](w);
     }
 }
