@@ -258,20 +258,33 @@ constexpr std::size_t kSequenceBytes = 1 + kSequenceFrames + 1 + 1 + 1 + 1 + 8 +
            (s.attackMask == 0) & (duration == 0) & (s.nextSequence == -1);
 }
 
-// Bit f set where frame f is listed (not -1); `inSheet` false unless every
-// frame is -1 or a frame of a sheet of `sheet` frames.
-[[gnu::always_inline]] inline std::uint32_t ListedFrames(const std::int32_t (&frames)[kSequenceFrames], int sheet,
-                                                         bool& inSheet) {
-    std::uint32_t listed = 0;
+// False unless every frame is -1 or a frame of a sheet of `sheet` frames.
+[[gnu::always_inline]] inline bool FramesInSheet(const std::int32_t (&frames)[kSequenceFrames], int sheet) {
     bool within = true;
-    std::uint32_t bit = 1;
     for (const std::int32_t f : frames) {
         within &= static_cast<std::uint32_t>(f) + 1u <= static_cast<std::uint32_t>(sheet);
-        listed |= f != -1 ? bit : 0u;
-        bit <<= 1;
     }
-    inSheet = within;
-    return listed;
+    return within;
+}
+
+// One bit for each of eight bytes, set where the byte is not 0xFF (-1).
+[[gnu::always_inline]] inline std::uint32_t NotNoneBits(std::uint64_t bytes) {
+    const std::uint64_t t = ~bytes; // a byte of 0 where the byte is -1
+    const std::uint64_t high = (((t & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | t) & 0x8080808080808080ull;
+    return static_cast<std::uint32_t>(((high >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+// Bit f set where frame f of a sequence's written frames is listed (not -1);
+// for frames within their sheet, the same as in the record.
+[[gnu::always_inline]] inline std::uint32_t ListedFrames(const std::uint8_t* p) {
+    static_assert(kSequenceFrames == 11);
+    std::uint64_t first = 0;
+    for (int i = 0; i < 8; ++i) {
+        first |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+    }
+    const std::uint64_t rest =
+        0xFFFFFFFFFF000000ull | p[8] | static_cast<std::uint64_t>(p[9]) << 8 | static_cast<std::uint64_t>(p[10]) << 16;
+    return NotNoneBits(first) | NotNoneBits(rest) << 8;
 }
 
 // [SECTION] Writer, reader and counter -------------------------------------------------
@@ -315,9 +328,8 @@ public:
         for (int i = 0; i < kSequenceFrames; ++i) {
             p_[i] = static_cast<std::uint8_t>(static_cast<std::int8_t>(frames[i]));
         }
-        bool inSheet;
-        listed_ = ListedFrames(frames, sheet_, inSheet);
-        ok &= inSheet;
+        listed_ = ListedFrames(p_);
+        ok &= FramesInSheet(frames, sheet_);
         p_ += kSequenceFrames;
     }
     void Frame(std::int32_t frame) { Small(frame, 0, sheet_ - 1); }
@@ -400,9 +412,8 @@ public:
         for (int i = 0; i < kSequenceFrames; ++i) {
             frames[i] = static_cast<std::int8_t>(p_[i]);
         }
-        bool inSheet;
-        listed_ = ListedFrames(frames, sheet_, inSheet);
-        ok &= inSheet;
+        listed_ = ListedFrames(p_);
+        ok &= FramesInSheet(frames, sheet_);
         p_ += kSequenceFrames;
     }
     void Frame(std::int32_t& frame) { Small(frame, 0, sheet_ - 1); }
