@@ -93,15 +93,16 @@ function sameWords(words, u, at) {
   return true;
 }
 
-// Views of the module's memory, made again only when it has grown.
+// Views of the module's memory, made again only when it has grown (which
+// leaves the old views empty); reading `memory.buffer` itself costs a call.
 class MemoryViews {
   constructor() {
-    this.buffer = null;
+    this.u = new Uint32Array(0);
   }
 
-  of(buffer) {
-    if (buffer !== this.buffer) {
-      this.buffer = buffer;
+  of(memory) {
+    if (this.u.length === 0) {
+      const buffer = memory.buffer;
       this.u = new Uint32Array(buffer);
       this.i32 = new Int32Array(buffer);
       this.f = new Float32Array(buffer);
@@ -111,11 +112,11 @@ class MemoryViews {
 }
 
 // A reader of one module's command buffer: plays `count` words from byte
-// offset `ptr` (a multiple of 4) of `buffer`, the module's memory, into `host`.
+// offset `ptr` (a multiple of 4) of `memory.buffer` into `host`.
 export function commandPlayer() {
   const views = new MemoryViews();
   const strings = new StringCache();
-  return (host, buffer, ptr, count) => runCommands(host, views.of(buffer), strings, ptr, count);
+  return (host, memory, ptr, count) => runCommands(host, views.of(memory), strings, ptr, count);
 }
 
 function runCommands(host, views, strings, ptr, count) {
@@ -217,7 +218,7 @@ export async function instantiateGame(module, host, { log = () => {} } = {}) {
         view.setFloat32(heightPtr, size.height, true);
         return 1;
       },
-      run_commands: (ptr, count) => playCommands(host, memory.buffer, ptr, count),
+      run_commands: (ptr, count) => playCommands(host, memory, ptr, count),
     },
   };
   const instance = await WebAssembly.instantiate(module, imports);

@@ -270,7 +270,7 @@ test("the command buffer plays every call into the host in order, with its argum
   const count = at - 2;
 
   const host = new RecordingHost();
-  commandPlayer()(host, buffer, start, count);
+  commandPlayer()(host, { buffer }, start, count);
   const F = Math.fround;
   assert.deepEqual(
     host.calls.map((c) => c.op),
@@ -301,5 +301,5 @@ test("the command buffer plays every call into the host in order, with its argum
 test("a command the reader does not know stops it with a message", () => {
   const buffer = new ArrayBuffer(16);
   new Uint32Array(buffer)[0] = 99;
-  assert.throws(() => commandPlayer()(new RecordingHost(), buffer, 0, 1), /unknown command 99/);
+  assert.throws(() => commandPlayer()(new RecordingHost(), { buffer }, 0, 1), /unknown command 99/);
 });

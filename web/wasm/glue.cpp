@@ -66,27 +66,25 @@ void RunCommands() {
     }
 }
 
-// Makes room for a whole command of `words` words, playing what is buffered
-// when it would not fit, so that no command is split between two crossings.
-void Reserve(std::size_t words) {
+// Takes a whole command's `words` words at the end of the buffer, playing
+// what is buffered first when they would not fit, so that no command is split
+// between two crossings.
+std::uint32_t* Take(std::size_t words) {
     if (g_commandCount + words > kCommandWords) {
         RunCommands();
     }
+    std::uint32_t* at = g_commands + g_commandCount;
+    g_commandCount += words;
+    return at;
 }
 
-void Put(std::uint32_t word) {
-    g_commands[g_commandCount++] = word;
+std::uint32_t Word(int value) {
+    return static_cast<std::uint32_t>(value);
 }
-void Put(int value) {
-    Put(static_cast<std::uint32_t>(value));
-}
-std::uint32_t Bits(float value) {
+std::uint32_t Word(float value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
-}
-void Put(float value) {
-    Put(Bits(value));
 }
 
 // The game's texts and paths are short; one that would not fit in the buffer
@@ -98,15 +96,15 @@ std::size_t StringBytes(const std::string& s) {
 std::size_t StringWords(const std::string& s) {
     return 1 + (StringBytes(s) + 3) / 4;
 }
-void PutString(const std::string& s) {
+// Writes the string's length and bytes, padded, from `at`.
+void PutString(std::uint32_t* at, const std::string& s) {
     const std::size_t length = StringBytes(s);
     const std::size_t words = (length + 3) / 4;
-    Put(static_cast<std::uint32_t>(length));
+    at[0] = static_cast<std::uint32_t>(length);
     if (words > 0) {
-        g_commands[g_commandCount + words - 1] = 0; // the padding
-        std::memcpy(&g_commands[g_commandCount], s.data(), length);
+        at[words] = 0; // the padding
+        std::memcpy(at + 1, s.data(), length);
     }
-    g_commandCount += words;
 }
 
 // [SECTION] Host that writes to the buffer -------------------------------------------------
@@ -130,33 +128,33 @@ public:
     void Reserved3() override { Reserved(3); }
     void DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
                     float scaleY, float u0, float v0, float u1, float v1) override {
-        if (Bits(angle) == Bits(0.0f) && Bits(u0) == Bits(0.0f) && Bits(v0) == Bits(0.0f) && Bits(u1) == Bits(1.0f) &&
-            Bits(v1) == Bits(1.0f)) {
-            Reserve(8);
-            Put(kDrawSpritePlain);
-            Put(texture);
-            Put(x);
-            Put(y);
-            Put(frame);
-            Put(colour);
-            Put(scaleX);
-            Put(scaleY);
+        if (Word(angle) == Word(0.0f) && Word(u0) == Word(0.0f) && Word(v0) == Word(0.0f) && Word(u1) == Word(1.0f) &&
+            Word(v1) == Word(1.0f)) {
+            std::uint32_t* w = Take(8);
+            w[0] = kDrawSpritePlain;
+            w[1] = Word(texture);
+            w[2] = Word(x);
+            w[3] = Word(y);
+            w[4] = Word(frame);
+            w[5] = colour;
+            w[6] = Word(scaleX);
+            w[7] = Word(scaleY);
             return;
         }
-        Reserve(13);
-        Put(kDrawSprite);
-        Put(texture);
-        Put(x);
-        Put(y);
-        Put(frame);
-        Put(angle);
-        Put(colour);
-        Put(scaleX);
-        Put(scaleY);
-        Put(u0);
-        Put(v0);
-        Put(u1);
-        Put(v1);
+        std::uint32_t* w = Take(13);
+        w[0] = kDrawSprite;
+        w[1] = Word(texture);
+        w[2] = Word(x);
+        w[3] = Word(y);
+        w[4] = Word(frame);
+        w[5] = Word(angle);
+        w[6] = colour;
+        w[7] = Word(scaleX);
+        w[8] = Word(scaleY);
+        w[9] = Word(u0);
+        w[10] = Word(v0);
+        w[11] = Word(u1);
+        w[12] = Word(v1);
     }
     void Reserved5() override { Reserved(5); }
     void Reserved6() override { Reserved(6); }
@@ -164,52 +162,52 @@ public:
     void Reserved8() override { Reserved(8); }
     void Reserved9() override { Reserved(9); }
     void SetClip(int left, int top, int right, int bottom) override {
-        Reserve(5);
-        Put(kSetClip);
-        Put(left);
-        Put(top);
-        Put(right);
-        Put(bottom);
+        std::uint32_t* w = Take(5);
+        w[0] = kSetClip;
+        w[1] = Word(left);
+        w[2] = Word(top);
+        w[3] = Word(right);
+        w[4] = Word(bottom);
     }
     void DrawText(const std::string& key, float x, float y, float width, float height, int format,
                   std::uint32_t colour) override {
-        Reserve(7 + StringWords(key));
-        Put(kDrawText);
-        Put(x);
-        Put(y);
-        Put(width);
-        Put(height);
-        Put(format);
-        Put(colour);
-        PutString(key);
+        std::uint32_t* w = Take(7 + StringWords(key));
+        w[0] = kDrawText;
+        w[1] = Word(x);
+        w[2] = Word(y);
+        w[3] = Word(width);
+        w[4] = Word(height);
+        w[5] = Word(format);
+        w[6] = colour;
+        PutString(w + 7, key);
     }
     void PlaySound(const std::string& path, float volume) override { Sound(kPlaySound, path, volume); }
     void PlayMusic(const std::string& path, float volume) override { Sound(kPlayMusic, path, volume); }
     void Reserved14() override { Reserved(14); }
     void StopSound(const std::string& path) override {
-        Reserve(1 + StringWords(path));
-        Put(kStopSound);
-        PutString(path);
+        std::uint32_t* w = Take(1 + StringWords(path));
+        w[0] = kStopSound;
+        PutString(w + 1, path);
     }
     void EndGame(int score) override {
-        Reserve(2);
-        Put(kEndGame);
-        Put(score);
+        std::uint32_t* w = Take(2);
+        w[0] = kEndGame;
+        w[1] = Word(score);
     }
 
     ~PageHost() = default;
 
 private:
     static void Reserved(int position) {
-        Reserve(2);
-        Put(kReserved);
-        Put(position);
+        std::uint32_t* w = Take(2);
+        w[0] = kReserved;
+        w[1] = Word(position);
     }
     static void Sound(Command command, const std::string& path, float volume) {
-        Reserve(2 + StringWords(path));
-        Put(command);
-        Put(volume);
-        PutString(path);
+        std::uint32_t* w = Take(2 + StringWords(path));
+        w[0] = command;
+        w[1] = Word(volume);
+        PutString(w + 2, path);
     }
 };
 
