@@ -295,36 +295,36 @@ class Writer {
 public:
     explicit Writer(std::uint8_t* out) : p_(out) {}
 
-    template <class T> void Small(const T& v, int lo, int hi) {
+    template <class T> [[gnu::always_inline]] void Small(const T& v, int lo, int hi) {
         ok &= v >= lo && v <= hi;
         *p_++ = static_cast<std::uint8_t>(static_cast<std::int8_t>(v));
     }
-    template <class T> void Flag(const T& v) {
+    template <class T> [[gnu::always_inline]] void Flag(const T& v) {
         ok &= v == 0 || v == 1;
         *p_++ = v != 0 ? 1 : 0;
     }
-    void Int(std::int32_t v, std::int32_t lo, std::int32_t hi) {
+    [[gnu::always_inline]] void Int(std::int32_t v, std::int32_t lo, std::int32_t hi) {
         ok &= v >= lo && v <= hi;
         Word(static_cast<std::uint32_t>(v));
     }
-    void Word(std::uint32_t v) {
+    [[gnu::always_inline]] void Word(std::uint32_t v) {
         PutWord(p_, v);
         p_ += 4;
     }
-    void Single(float v, const Range& r) {
+    [[gnu::always_inline]] void Single(float v, const Range& r) {
         ok &= Saveable(v, r);
         std::uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);
         Word(bits);
     }
-    void Double(double v, const Range& r) {
+    [[gnu::always_inline]] void Double(double v, const Range& r) {
         ok &= Saveable(v, r);
         std::uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
         Word(static_cast<std::uint32_t>(bits));
         Word(static_cast<std::uint32_t>(bits >> 32));
     }
-    void Frames(const std::int32_t (&frames)[kSequenceFrames]) {
+    [[gnu::always_inline]] void Frames(const std::int32_t (&frames)[kSequenceFrames]) {
         for (int i = 0; i < kSequenceFrames; ++i) {
             p_[i] = static_cast<std::uint8_t>(static_cast<std::int8_t>(frames[i]));
         }
@@ -332,21 +332,21 @@ public:
         ok &= FramesInSheet(frames, sheet_);
         p_ += kSequenceFrames;
     }
-    void Frame(std::int32_t frame) { Small(frame, 0, sheet_ - 1); }
-    void SequencesBegin(const Actor& a) { rules_.Begin(a); }
-    bool FreeSlot(const AnimationSequence& s);
-    void SequenceEnd(const AnimationSequence& s) { rules_.Slot(s, listed_); }
-    void ActorEnd(const Actor& a) {
+    [[gnu::always_inline]] void Frame(std::int32_t frame) { Small(frame, 0, sheet_ - 1); }
+    [[gnu::always_inline]] void SequencesBegin(const Actor& a) { rules_.Begin(a); }
+    [[gnu::always_inline]] bool FreeSlot(const AnimationSequence& s);
+    [[gnu::always_inline]] void SequenceEnd(const AnimationSequence& s) { rules_.Slot(s, listed_); }
+    [[gnu::always_inline]] void ActorEnd(const Actor& a) {
         rules_.End(a);
         ok &= rules_.holds;
     }
-    void Texture(TextureId id, Rows shows) {
+    [[gnu::always_inline]] void Texture(TextureId id, Rows shows) {
         const int row = g_rows.RowOf(id);
         ok &= id == -1 || (row >= 0 && ((shows >> row) & 1u) != 0);
         sheet_ = row >= 0 ? SheetFrames(row) : MostFrames();
         Small(row, -1, kTextureCount - 1);
     }
-    void Name(const char* name) {
+    [[gnu::always_inline]] void Name(const char* name) {
         const int index = IndexAtPlace(namePlace_++, name);
         ok &= index >= 0 || name == nullptr;
         Small(index, -1, kSequenceNameCount - 1);
@@ -373,33 +373,33 @@ class Reader {
 public:
     explicit Reader(const std::uint8_t* in) : p_(in) {}
 
-    template <class T> void Small(T& v, int lo, int hi) {
+    template <class T> [[gnu::always_inline]] void Small(T& v, int lo, int hi) {
         const int x = static_cast<std::int8_t>(*p_++);
         ok &= x >= lo && x <= hi;
         v = static_cast<T>(x);
     }
-    template <class T> void Flag(T& v) {
+    template <class T> [[gnu::always_inline]] void Flag(T& v) {
         const std::uint8_t b = *p_++;
         ok &= b <= 1;
         v = static_cast<T>(b);
     }
-    void Int(std::int32_t& v, std::int32_t lo, std::int32_t hi) {
+    [[gnu::always_inline]] void Int(std::int32_t& v, std::int32_t lo, std::int32_t hi) {
         std::uint32_t bits;
         Word(bits);
         v = static_cast<std::int32_t>(bits);
         ok &= v >= lo && v <= hi;
     }
-    void Word(std::uint32_t& v) {
+    [[gnu::always_inline]] void Word(std::uint32_t& v) {
         v = GetWord(p_);
         p_ += 4;
     }
-    void Single(float& v, const Range& r) {
+    [[gnu::always_inline]] void Single(float& v, const Range& r) {
         std::uint32_t bits;
         Word(bits);
         std::memcpy(&v, &bits, sizeof v);
         ok &= InRange(v, r.lo, r.hi);
     }
-    void Double(double& v, const Range& r) {
+    [[gnu::always_inline]] void Double(double& v, const Range& r) {
         std::uint32_t low;
         std::uint32_t high;
         Word(low);
@@ -408,7 +408,7 @@ public:
         std::memcpy(&v, &bits, sizeof v);
         ok &= InRange(v, r.lo, r.hi);
     }
-    void Frames(std::int32_t (&frames)[kSequenceFrames]) {
+    [[gnu::always_inline]] void Frames(std::int32_t (&frames)[kSequenceFrames]) {
         for (int i = 0; i < kSequenceFrames; ++i) {
             frames[i] = static_cast<std::int8_t>(p_[i]);
         }
@@ -416,22 +416,22 @@ public:
         ok &= FramesInSheet(frames, sheet_);
         p_ += kSequenceFrames;
     }
-    void Frame(std::int32_t& frame) { Small(frame, 0, sheet_ - 1); }
-    void SequencesBegin(const Actor& a) { rules_.Begin(a); }
-    bool FreeSlot(AnimationSequence& s);
-    void SequenceEnd(const AnimationSequence& s) { rules_.Slot(s, listed_); }
-    void ActorEnd(const Actor& a) {
+    [[gnu::always_inline]] void Frame(std::int32_t& frame) { Small(frame, 0, sheet_ - 1); }
+    [[gnu::always_inline]] void SequencesBegin(const Actor& a) { rules_.Begin(a); }
+    [[gnu::always_inline]] bool FreeSlot(AnimationSequence& s);
+    [[gnu::always_inline]] void SequenceEnd(const AnimationSequence& s) { rules_.Slot(s, listed_); }
+    [[gnu::always_inline]] void ActorEnd(const Actor& a) {
         rules_.End(a);
         ok &= rules_.holds;
     }
-    void Texture(TextureId& id, Rows shows) {
+    [[gnu::always_inline]] void Texture(TextureId& id, Rows shows) {
         const int row = static_cast<std::int8_t>(*p_++);
         const bool known = row >= 0 && row < kTextureCount;
         ok &= row == -1 || (known && ((shows >> row) & 1u) != 0);
         id = known ? World().textures[row] : -1;
         sheet_ = known ? SheetFrames(row) : MostFrames();
     }
-    void Name(const char*& name) {
+    [[gnu::always_inline]] void Name(const char*& name) {
         const int index = static_cast<std::int8_t>(*p_++);
         ok &= index >= -1 && index < kSequenceNameCount;
         name = index >= 0 && index < kSequenceNameCount ? kSequenceNames[index] : nullptr;
