@@ -1,7 +1,9 @@
 // The end of a game: the score, the ten best finished games (the one just
 // played marked "new" when it made the table) and the button that plays
 // again. A game left through the exit button is not a finished game: it
-// never enters the table, and the panel says so.
+// never enters the table, and the panel says so. A game enters the table
+// once, at its first finished end: taken back into play (the quick slot, the
+// rewind) and ended again, it keeps the place that end gave it.
 
 import { SCORES_KEY } from "./scores.js";
 import { keep } from "./storage.js";
@@ -37,13 +39,20 @@ export class EndScreen {
     this.again.focus();
   }
 
-  // Shows a game's end; a finished game enters the table first. Returns its
-  // place in the table, or -1.
-  show(score, byExit) {
-    const place = byExit ? -1 : this.scores.add(score);
+  // Enters a finished game in the table, kept at once; returns its place
+  // (0 for the best), or -1 when it did not make the table.
+  enter(score) {
+    const place = this.scores.add(score);
     if (place >= 0) {
       keep(this.storage, SCORES_KEY, this.scores);
     }
+    return place;
+  }
+
+  // Shows a game's end: its score and the table with the game's place in it
+  // marked (-1: none). `byExit`: left through the exit button, and never
+  // entered. Returns the place.
+  show(score, { byExit = false, place = -1 } = {}) {
     const text = (key) => resolveText(this.strings(), key);
     this.title.textContent = text("Player_GameOver");
     this.score.value = text(`Player_FinalScore|${score}`);

@@ -2,7 +2,8 @@
 // sound is shipped, then runs the game on the canvas — Update with the real
 // elapsed time and RenderFrame on every animation frame — until EndGame,
 // which shows the end screen (end-screen.js) with a button that starts a
-// fresh game in a new instance of the module.
+// fresh game in a new instance of the module. F9 and a held Backspace take a
+// finished game back into play, as they do during play.
 //
 // Around the game the page keeps its own controls: the player's input
 // (page-input.js) reaches the game through one input path; a pause (P,
@@ -62,6 +63,7 @@ const play = {
   still: false, // a frame of no time is being drawn, which is no part of the game
   ring: new RewindRing(),
   rewinding: false, // Backspace or the Rewind button is held
+  entered: null, // the game's place in the best scores (-1: not among them), once a finished end entered it
   last: 0, // the time of the last animation frame
   pollPads: () => {}, // reads the controllers
 };
@@ -194,6 +196,7 @@ async function startGameNow() {
   play.game.initialize();
   play.ring.clear();
   play.rewinding = false;
+  play.entered = null;
   page.games++;
   page.frames = 0;
   page.endScore = null;
@@ -255,6 +258,20 @@ function rewindStep() {
     drawStill(state);
   }
   say("Player_Rewinding");
+}
+
+// A game the quick slot or the rewind took back from its end plays on.
+function backIntoPlay() {
+  if (page.running || !endScreen.shown) {
+    return;
+  }
+  endScreen.hide();
+  page.running = true;
+  page.endScore = null;
+  page.endedByExit = false;
+  if (!panels.open) {
+    canvas.focus();
+  }
 }
 
 function say(key, part) {
@@ -338,17 +355,20 @@ function sendMouse(message, x, y) {
 function bindInput() {
   installQuickSlot({
     storage,
-    // F5 and F9 on the first screen start the game, as any key does.
+    // F5 and F9 on the first screen start the game, as any key does; on the
+    // end screen F9 takes the kept game back into play.
     game: () => {
-      if (!page.running || page.paused || panels.open || panels.listening !== null) {
+      if (!(page.running || endScreen.shown) || page.paused || panels.open || panels.listening !== null) {
         return null;
       }
       begin();
       return play.game;
     },
+    over: () => !page.running,
     say,
     // A game brought back starts the rewind afresh: what came before it is another game's past.
     loaded: () => {
+      backIntoPlay();
       play.ring.clear();
       const state = play.game.saveState();
       if (state !== null) {
@@ -358,12 +378,19 @@ function bindInput() {
   });
   installRewindKeys({
     button: $("rewind-button"),
-    can: () => page.running && !page.paused && !page.waiting && !panels.open && panels.listening === null,
+    can: () =>
+      (page.running || endScreen.shown) && !page.paused && !page.waiting && !panels.open && panels.listening === null,
+    // From the end screen the rewind goes back into the last seconds of the game.
     holding: (on) => {
-      play.rewinding = on;
+      if (on && play.ring.size === 0) {
+        say("Player_CannotRewind", "the game keeps no states");
+        on = false;
+      }
       if (on) {
+        backIntoPlay();
         play.sound?.resume();
       }
+      play.rewinding = on;
     },
   });
   play.pollPads = bindPageInput({
@@ -398,7 +425,8 @@ function bindInput() {
 // The game hands over its score once its end has come (and goes on doing so
 // every frame after): the first call ends this game. A game left through the
 // exit button hands over 0 from HandleMouse: it is not a finished game and
-// does not enter the best scores.
+// does not enter the best scores. A game enters them once, at its first
+// finished end; taken back into play and ended again it keeps that place.
 function onEndGame(score) {
   if (!page.running || play.still) {
     return;
@@ -412,7 +440,10 @@ function onEndGame(score) {
   play.sound?.stopAll();
   hint.hide();
   setPaused(false);
-  page.scorePlace = endScreen.show(score, byExit);
+  if (play.entered === null && !byExit) {
+    play.entered = endScreen.enter(score);
+  }
+  page.scorePlace = endScreen.show(score, { byExit: play.entered === null, place: play.entered ?? -1 });
   if (!panels.open) {
     endScreen.focus();
   }

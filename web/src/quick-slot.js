@@ -2,7 +2,8 @@
 // browser's localStorage and F9 brings it back. The state is stored as base64
 // under "ravelmoor.quick-state". A state the game refuses (damaged, or from
 // another version) says so on screen and the game goes on; where the browser
-// keeps nothing (`storage` null), F5 says so.
+// keeps nothing (`storage` null), F5 says so. F9 answers on the end screen
+// too, and takes the kept game back into play.
 
 export const QUICK_SLOT_STORAGE_KEY = "ravelmoor.quick-state";
 
@@ -70,8 +71,10 @@ export function loadFromSlot(game, storage, say) {
   return true;
 }
 
+// `over()` tells whether the game shown is over (its end screen): F5 keeps
+// nothing then, and says so, while F9 takes the kept game back into play.
 // `loaded()` is told after F9 has put a kept game in place.
-export function installQuickSlot({ game, say, storage, loaded = () => {} }) {
+export function installQuickSlot({ game, say, storage, over = () => false, loaded = () => {} }) {
   window.addEventListener("keydown", (event) => {
     if (event.code !== "F5" && event.code !== "F9") {
       return;
@@ -82,10 +85,14 @@ export function installQuickSlot({ game, say, storage, loaded = () => {} }) {
     if (event.repeat || !running) {
       return;
     }
-    if (event.code === "F5") {
+    if (event.code === "F9") {
+      if (loadFromSlot(running, storage, say)) {
+        loaded();
+      }
+    } else if (over()) {
+      say("Player_StateNotSaved", "the game is over");
+    } else {
       saveToSlot(running, storage, say);
-    } else if (loadFromSlot(running, storage, say)) {
-      loaded();
     }
   });
 }

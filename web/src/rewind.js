@@ -1,8 +1,9 @@
 // Rewinding: the page keeps the game's state after every frame, about the
 // last ten seconds of play, and while Backspace or the Rewind button is held
 // it steps back one kept frame per animation frame, as the native window
-// does. The ring always keeps the oldest state it reached, so holding on at
-// its end stays there; letting go plays on from the state shown.
+// does, from the end screen too, back into the last seconds of the game. The
+// ring always keeps the oldest state it reached, so holding on at its end
+// stays there; letting go plays on from the state shown.
 
 // How far back the ring reaches, in seconds of game time, and the most
 // states it holds whatever the frame rate (some 10 MB of states of 4 KB).
@@ -59,9 +60,9 @@ export class RewindRing {
   }
 }
 
-// Backspace and the Rewind button, held. `can()` tells whether the game may
-// be rewound now (running, not paused, no panel open); `holding(on)` is told
-// when the hold starts and ends.
+// Backspace and the Rewind button, held. `can()` tells whether they are the
+// rewind's now (a game in play or on its end screen, not paused, no panel
+// open); `holding(on)` is told when the hold starts and ends.
 export function installRewindKeys({ button, can, holding }) {
   let keyHeld = false;
   let buttonHeld = false;
