@@ -537,10 +537,11 @@ std::uint32_t StateChecksum(const void* state, std::size_t size) {
     if (size < kStateHeaderSize) {
         return 0;
     }
-    static constexpr std::uint8_t kZero[4] = {};
-    std::uint32_t crc = 0xFFFFFFFFu;
-    crc = CrcTableUpdate(crc, p, kStateChecksumOffset);
-    crc = CrcTableUpdate(crc, kZero, sizeof kZero);
+    // The header with its checksum word zero, in one step of the tables.
+    static_assert(kStateChecksumOffset + 4 == kStateHeaderSize);
+    std::uint8_t header[kStateHeaderSize] = {};
+    std::memcpy(header, p, kStateChecksumOffset);
+    std::uint32_t crc = CrcTableUpdate(0xFFFFFFFFu, header, sizeof header);
     crc = StateCrcUpdate(crc, p + kStateHeaderSize, size - kStateHeaderSize);
     return crc ^ 0xFFFFFFFFu;
 }
