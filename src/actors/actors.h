@@ -55,7 +55,32 @@ inline void UpdateActor(Actor& a) {
     }
     StepAnimation(a);
 }
-void DrawActor(Actor& a);
+// Draws the actor where it stands relative to the hero, who is always at 180
+// (a barrel with its copies beside it); its fade-in moves on as it is drawn.
+// In line: every actor on screen is drawn every frame.
+inline void DrawActor(Actor& a) {
+    const GameWorld& w = World();
+    const float s = static_cast<float>(w.FrameElapsed);
+    a.fadeIn += s * 0.75;
+    if (a.fadeIn > 1.0) {
+        a.fadeIn = 1.0;
+    }
+    if (&a == &w.hero) {
+        HostDrawSprite(a.textureId, 180.0f, a.y, a.currentFrame, 0xFFFFFFFFu);
+        return;
+    }
+    float screenX = (a.x + 180.0f) - w.hero.x;
+    const std::uint32_t colour = KindOf(a) == Kind::Stalactite ? WhiteWithOpacity(a.fadeIn) : 0xFFFFFFFFu;
+    HostDrawSprite(a.textureId, screenX, a.y, a.currentFrame, colour);
+    if (a.copyCount >= 1) {
+        screenX += static_cast<float>(a.copyGap1);
+        HostDrawSprite(a.textureId, screenX, a.y, a.currentFrame, 0xFFFFFFFFu);
+    }
+    if (a.copyCount >= 2) {
+        screenX += static_cast<float>(a.copyGap2);
+        HostDrawSprite(a.textureId, screenX, a.y, a.currentFrame, 0xFFFFFFFFu);
+    }
+}
 
 // [SECTION] Hooks into the opponents' rules -----------------------------------
 // UpdateActor calls these two at the moments the combat rules act on; the

@@ -1,9 +1,8 @@
-// The per-frame animation step (frame ends, the hit frame handed to the
-// opponents' rules, the end rules, the jump arc) and drawing relative to the
-// hero.
+// The per-frame animation step: frame ends, the hit frame handed to the
+// opponents' rules, the end rules and the jump arc. (Drawing, a few lines run
+// for every actor every frame, is in line in actors/actors.h.)
 //
 // [SECTION] Update
-// [SECTION] Drawing
 #include <cmath>
 
 #include "actors/actors.h"
@@ -104,29 +103,4 @@ void StepAnimation(Actor& a) {
         return;
     }
     StepJump(a, s);
-}
-
-// [SECTION] Drawing ------------------------------------------------------------------------------
-void DrawActor(Actor& a) {
-    const GameWorld& w = World();
-    const float s = static_cast<float>(w.FrameElapsed);
-    a.fadeIn += s * 0.75;
-    if (a.fadeIn > 1.0) {
-        a.fadeIn = 1.0;
-    }
-    if (&a == &w.hero) {
-        HostDrawSprite(a.textureId, 180.0f, a.y, a.currentFrame, 0xFFFFFFFFu);
-        return;
-    }
-    float screenX = (a.x + 180.0f) - w.hero.x;
-    const std::uint32_t colour = KindOf(a) == Kind::Stalactite ? WhiteWithOpacity(a.fadeIn) : 0xFFFFFFFFu;
-    HostDrawSprite(a.textureId, screenX, a.y, a.currentFrame, colour);
-    if (a.copyCount >= 1) {
-        screenX += static_cast<float>(a.copyGap1);
-        HostDrawSprite(a.textureId, screenX, a.y, a.currentFrame, 0xFFFFFFFFu);
-    }
-    if (a.copyCount >= 2) {
-        screenX += static_cast<float>(a.copyGap2);
-        HostDrawSprite(a.textureId, screenX, a.y, a.currentFrame, 0xFFFFFFFFu);
-    }
 }

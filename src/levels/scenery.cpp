@@ -206,22 +206,23 @@ double* DriftOf(GameWorld& w) {
         return static_cast<int>(row.k);
     }
     const double v = SourceValue(w, row);
-    const double q = std::trunc(row.slide == Slide::Multiply ? v * row.k : v / row.k);
-    if (!std::isfinite(q)) {
-        return 0;
-    }
-    // Whole quotients that fit a 64-bit integer take the integer remainder,
-    // which is the same as the floating one and much cheaper; for the tile
-    // widths that are powers of two it is a mask, with the sign put back as
-    // % gives it.
-    if (std::fabs(q) < 9.0e18) {
-        const std::int64_t whole = static_cast<std::int64_t>(q);
+    const double quotient = row.slide == Slide::Multiply ? v * row.k : v / row.k;
+    // Quotients that fit a 64-bit integer are truncated by the conversion
+    // itself and take the integer remainder, which is the same as the floating
+    // one and much cheaper; for the tile widths that are powers of two it is a
+    // mask, with the sign put back as % gives it.
+    if (std::fabs(quotient) < 9.0e18) {
+        const auto whole = static_cast<std::int64_t>(quotient);
         const std::int64_t width = row.tileWidth;
         if ((width & (width - 1)) == 0) {
             const std::int64_t low = whole & (width - 1);
             return static_cast<int>(whole < 0 && low != 0 ? low - width : low);
         }
         return static_cast<int>(whole % width);
+    }
+    const double q = std::trunc(quotient);
+    if (!std::isfinite(q)) {
+        return 0;
     }
     return static_cast<int>(std::fmod(q, static_cast<double>(row.tileWidth)));
 }
