@@ -229,7 +229,7 @@ double* DriftOf(GameWorld& w) {
 
 // The one way a row is laid: from -offset, a tile every width, while on screen.
 void DrawTiledRow(TextureId texture, float y, int width, int offset) {
-    HostDrawSpriteRow(texture, static_cast<float>(-offset), y, static_cast<float>(width), 800.0f);
+    HostDrawSpriteRow(texture, -offset, y, width, 800);
 }
 
 [[gnu::always_inline]] inline void DrawLayer(GameWorld& w, const LevelScenery& level, const SceneryRow& row) {
@@ -270,6 +270,8 @@ void DrawTiledRow(TextureId texture, float y, int width, int offset) {
 template <int Level, bool Front, std::size_t I> void DrawRowOf(GameWorld& w) {
     constexpr const LevelScenery& level = kLevels[Level - 1];
     constexpr SceneryRow row = (Front ? level.front : level.back)[I];
+    static_assert(row.layer != Layer::Tiles || (row.tileWidth > 0 && row.tileWidth <= 1024),
+                  "a row of tiles steps right by a whole tile on a screen's scale");
     DrawLayer(w, level, row);
 }
 

@@ -260,12 +260,15 @@ inline void HostDrawSprite(TextureId texture, float x, float y, std::int32_t fra
         host->DrawSprite(texture, x, y, frame, 0.0f, colour, scaleX, scaleY, 0.0f, 0.0f, 1.0f, 1.0f);
     }
 }
-// A row of one sprite from x, one every `step` while x is below `end`; the
-// host is looked up once for the row.
-inline void HostDrawSpriteRow(TextureId texture, float x, float y, float step, float end) {
+// A row of one sprite at whole pixels: from x, one every `step` (positive)
+// while x is below `end`; the host is looked up once for the row. The
+// positions are counted in integers, which is what the same sums in single
+// precision give for any row on a screen (far below 2^24).
+inline void HostDrawSpriteRow(TextureId texture, int x, float y, int step, int end) {
     if (IMiniGameHost* host = Host()) {
         for (; x < end; x += step) {
-            host->DrawSprite(texture, x, y, 0, 0.0f, 0xFFFFFFFFu, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+            host->DrawSprite(texture, static_cast<float>(x), y, 0, 0.0f, 0xFFFFFFFFu, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f,
+                             1.0f);
         }
     }
 }
