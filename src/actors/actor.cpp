@@ -9,22 +9,9 @@
 #include "world/world.h"
 
 // [SECTION] Names ----------------------------------------------------------------------
-namespace {
-// Names are plain ASCII; letter case is folded without the locale.
-constexpr char FoldCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-} // namespace
-
-bool SameName(const char* a, const char* b) {
-    if (a == nullptr || b == nullptr) {
-        return false;
-    }
-    if (a == b) {
-        return true;
-    }
+bool SameNameFrom(const char* a, const char* b) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (FoldCase(*a) != FoldCase(*b)) {
+        if (FoldNameCase(*a) != FoldNameCase(*b)) {
             return false;
         }
     }
