@@ -2,6 +2,7 @@
 // exactly as the saved one did; every state a game passes through can be
 // saved and loaded back; and a damaged state is refused, leaving the game as
 // it was.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -373,6 +374,16 @@ TEST_F(StateTest, DamagedStatesAreRefusedAndTheGameGoesOnUnchanged) {
     // The button's picture follows its visibility.
     const std::size_t buttonTexture = OffsetOf([](GameWorld& g) { g.ExitButton.visible = !g.ExitButton.visible; }) + 1;
     const std::size_t isoleneNext = OffsetOf([](GameWorld& g) { g.Isolene.sequences[0].nextSequence = 1; });
+    // The hero's last defined slot and the free one after it, each 25 bytes.
+    const std::size_t heroSlots = OffsetOf([](GameWorld& g) { g.hero.sequences[0].interruptible ^= 1; });
+    const std::size_t slotBytes = 1 + kSequenceFrames + 1 + 1 + 1 + 1 + 8 + 1;
+    std::size_t heroDefined = 0;
+    while (heroDefined < kSequenceSlots && World().hero.sequences[heroDefined].frames[0] != -1) {
+        ++heroDefined;
+    }
+    ASSERT_GT(heroDefined, 0u);
+    ASSERT_LT(heroDefined, static_cast<std::size_t>(kSequenceSlots));
+    const std::size_t lastDefined = heroSlots + (heroDefined - 1) * slotBytes;
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -421,6 +432,13 @@ TEST_F(StateTest, DamagedStatesAreRefusedAndTheGameGoesOnUnchanged) {
         {"a flag of 2", [&](Bytes& s) { s[jumping] = 2; }, true},
         {"the exit button without its picture", [&](Bytes& s) { s[buttonTexture] = 0xFF; }, true},
         {"Isolene's idle without a follow-up", [&](Bytes& s) { s[isoleneNext] = 0xFF; }, true},
+        {"a defined slot after a free one",
+         [&](Bytes& s) {
+             std::swap_ranges(s.begin() + static_cast<long>(lastDefined),
+                              s.begin() + static_cast<long>(lastDefined + slotBytes),
+                              s.begin() + static_cast<long>(lastDefined + slotBytes));
+         },
+         true},
     };
     for (const Case& c : cases) {
         Bytes state = good;
