@@ -384,6 +384,18 @@ TEST_F(StateTest, DamagedStatesAreRefusedAndTheGameGoesOnUnchanged) {
     ASSERT_GT(heroDefined, 0u);
     ASSERT_LT(heroDefined, static_cast<std::size_t>(kSequenceSlots));
     const std::size_t lastDefined = heroSlots + (heroDefined - 1) * slotBytes;
+    const std::size_t firstFree = lastDefined + slotBytes;
+    // A slot with a hit frame, and the length of its frames.
+    std::size_t hitSlot = 0;
+    while (hitSlot < heroDefined && World().hero.sequences[hitSlot].hasHitFrame == 0) {
+        ++hitSlot;
+    }
+    ASSERT_LT(hitSlot, heroDefined);
+    std::uint8_t hitLength = 0;
+    while (hitLength < kSequenceFrames && World().hero.sequences[hitSlot].frames[hitLength] != -1) {
+        ++hitLength;
+    }
+    const double halfSecond = 0.5;
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -432,6 +444,10 @@ TEST_F(StateTest, DamagedStatesAreRefusedAndTheGameGoesOnUnchanged) {
         {"a flag of 2", [&](Bytes& s) { s[jumping] = 2; }, true},
         {"the exit button without its picture", [&](Bytes& s) { s[buttonTexture] = 0xFF; }, true},
         {"Isolene's idle without a follow-up", [&](Bytes& s) { s[isoleneNext] = 0xFF; }, true},
+        {"a follow-up that is a free slot",
+         [&](Bytes& s) { s[heroSlots + slotBytes - 1] = static_cast<std::uint8_t>(heroDefined); }, true},
+        {"a free slot with a frame length", [&](Bytes& s) { PutBits(s, firstFree + 16, &halfSecond, 8); }, true},
+        {"a hit frame past the frames", [&](Bytes& s) { s[heroSlots + hitSlot * slotBytes + 14] = hitLength; }, true},
         {"a defined slot after a free one",
          [&](Bytes& s) {
              std::swap_ranges(s.begin() + static_cast<long>(lastDefined),
