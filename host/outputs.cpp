@@ -24,7 +24,7 @@ std::vector<RunOutput> RunOutputs(const Options& o) {
     for (const StateSaveRequest& s : o.saveStates) {
         add("state file", s.file);
     }
-    const bool window = !o.headless && o.exportArtDir.empty();
+    const bool window = !o.headless && o.exportArtDir.empty() && o.exportSoundsDir.empty();
     // The default table takes only the player's own games in the window.
     const bool playerPlays = o.replayPath.empty() && !o.autoplay;
     add("scores file", !o.scoresPath.empty() ? o.scoresPath : window && playerPlays ? DefaultScoresPath() : "");

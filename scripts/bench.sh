@@ -83,10 +83,12 @@ fi
 # The browser build against the native module: a game hour from Node into a
 # host that does nothing, on the autopilot's presses.
 if command -v node > /dev/null && [ -x build/release/bench/ravelmoor_hour_bench ]; then
-  scripts/build-web.sh --build-dir build/release/web build/release/web-site > /dev/null
+  # The same web build and site the release tree's browser tests use.
+  web=build/release/tests/web
+  scripts/build-web.sh --build-dir "$web/build-wasm" "$web/site" > /dev/null
   echo
   # The page's packages are where the web build installed them.
-  NODE_OPTIONS="--import=$PWD/tests/web/node_packages.mjs" RAVELMOOR_NODE_MODULES="$PWD/build/release/web/npm/node_modules" \
-    node bench/web_hour.mjs --wasm build/release/web-site/ravelmoor.wasm \
+  NODE_OPTIONS="--import=$PWD/tests/web/node_packages.mjs" RAVELMOOR_NODE_MODULES="$PWD/$web/build-wasm/npm/node_modules" \
+    node bench/web_hour.mjs --wasm "$web/site/ravelmoor.wasm" \
     --bench build/release/bench/ravelmoor_hour_bench --module build/release/libravelmoor.so --repeats 5
 fi

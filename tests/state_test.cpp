@@ -391,10 +391,7 @@ TEST_F(StateTest, DamagedStatesAreRefusedAndTheGameGoesOnUnchanged) {
         ++hitSlot;
     }
     ASSERT_LT(hitSlot, heroDefined);
-    std::uint8_t hitLength = 0;
-    while (hitLength < kSequenceFrames && World().hero.sequences[hitSlot].frames[hitLength] != -1) {
-        ++hitLength;
-    }
+    const auto hitLength = static_cast<std::uint8_t>(SequenceLength(World().hero.sequences[hitSlot]));
     const double halfSecond = 0.5;
 
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -330,10 +330,7 @@ int ExportSounds(const Options& o) {
     // and nothing else already there (a pipe, a device) is written into.
     int status = 0;
     for (std::size_t i = 0; i < StandInSoundFiles().size(); ++i) {
-        std::vector<std::int16_t> samples;
-        int rate = 0, channels = 0;
-        StandInSound(StandInSoundsAsked()[i], samples, rate, channels);
-        const std::vector<std::uint8_t> wav = WavFile(samples, rate, channels);
+        const std::vector<std::uint8_t> wav = StandInWav(StandInSoundsAsked()[i]);
         const std::string file = (std::filesystem::path(o.exportSoundsDir) / StandInSoundFiles()[i]).string();
         std::string error;
         if (!WriteKeptFile(file, std::string_view(reinterpret_cast<const char*>(wav.data()), wav.size()), error,

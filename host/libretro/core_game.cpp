@@ -141,7 +141,6 @@ void CoreGame::startGame() {
     }
     frames_ = 0;
     endFrames_ = 0;
-    endCalls_ = 0;
     paused_ = false;
     ++games_;
 }
@@ -245,13 +244,11 @@ void CoreGame::runFrame(const PadReading& pad, bool draw, std::int16_t* audio) {
         return;
     }
     ++frames_;
-    const std::size_t calls = run_.host().count(HostOp::EndGame);
     if (endFrames_ > 0) {
         ++endFrames_;
-    } else if (calls > endCalls_) {
+    } else if (run_.ended()) {
         endFrames_ = 1;
     }
-    endCalls_ = calls;
     mixer_->mix(audio, kFramesPerRun);
     if (endFrames_ > kEndPauseFrames) {
         newGame(); // the next frame is the new game's first
@@ -346,7 +343,6 @@ bool CoreGame::load(const void* data, std::size_t size) {
     controls_ = controls;
     frames_ = frames;
     endFrames_ = endFrames;
-    endCalls_ = run_.host().count(HostOp::EndGame);
     paused_ = (flags & kFlagPaused) != 0;
     const bool waiting = (flags & kFlagWaiting) != 0;
     if (waiting && !run_.waiting()) {

@@ -104,5 +104,4 @@ private:
     long endFrames_ = 0; // frames since the game ended; 0 while it plays
     bool paused_ = false;
     long games_ = 0;
-    std::size_t endCalls_ = 0; // EndGame calls seen in this game
 };

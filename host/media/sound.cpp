@@ -109,9 +109,8 @@ std::string SoundPlayer::locate(const std::string& path) {
 }
 
 std::vector<std::uint8_t> SoundPlayer::standIn(const std::string& path, const std::string& why) {
-    std::vector<std::int16_t> samples;
-    int rate = 0, channels = 0;
-    if (!StandInSound(path, samples, rate, channels)) {
+    std::vector<std::uint8_t> wav = StandInWav(path);
+    if (wav.empty()) {
         if (report_ && !why.empty()) {
             report_(path, why);
         } else if (report_ && media_.isOpen()) {
@@ -122,7 +121,7 @@ std::vector<std::uint8_t> SoundPlayer::standIn(const std::string& path, const st
     if (report_ && !why.empty()) {
         report_(path, why + "; playing its stand-in");
     }
-    return WavFile(samples, rate, channels);
+    return wav;
 }
 
 Mix_Chunk* SoundPlayer::chunk(const std::string& path) {

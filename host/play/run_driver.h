@@ -99,9 +99,7 @@ public:
     int open(const Options& given, const Role& role);
     const Options& options() const { return o_; }
     PlayerSetup& setup() { return setup_; }
-    GameSession& session() { return session_; }
     bool replaying() const { return !o_.replayPath.empty(); }
-    bool recording() const { return writer_.isOpen(); }
     // The player's own input plays: not a replay, not the autopilot.
     bool playerPlays() const { return playerPlays_; }
     // The autopilot takes over the game being played, or hands it back, at
@@ -130,7 +128,6 @@ public:
     GameInput& input() { return input_; }
     const RunWatch& watch() const { return watch_; }
     RunStates& states() { return states_; }
-    const CallHash& hash() const { return hash_; }
 
     // [SECTION] Frames
     // One frame of the game: the replay's or the autopilot's events, Update

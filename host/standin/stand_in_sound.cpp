@@ -463,12 +463,18 @@ std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples, int 
     return out;
 }
 
+std::vector<std::uint8_t> StandInWav(const std::string& mediaPath) {
+    std::vector<std::int16_t> samples;
+    int rate = 0, channels = 0;
+    if (!StandInSound(mediaPath, samples, rate, channels)) {
+        return {};
+    }
+    return WavFile(samples, rate, channels);
+}
+
 bool ExportStandInSounds(const std::string& dir, std::string& error) {
     for (const Recipe& r : kRecipes) {
-        std::vector<std::int16_t> samples;
-        int rate = 0, channels = 0;
-        StandInSound(r.asked, samples, rate, channels);
-        const std::vector<std::uint8_t> wav = WavFile(samples, rate, channels);
+        const std::vector<std::uint8_t> wav = StandInWav(r.asked);
         const std::string path = dir + "/" + ExportName(r.asked);
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));

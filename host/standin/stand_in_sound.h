@@ -34,6 +34,9 @@ bool StandInSound(const std::string& mediaPath, std::vector<std::int16_t>& sampl
 
 // A 16-bit PCM WAV file holding the samples.
 std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples, int rate, int channels);
+// The stand-in for `mediaPath` as a WAV file; empty for a name the game never
+// plays.
+std::vector<std::uint8_t> StandInWav(const std::string& mediaPath);
 
 // Writes every stand-in into `dir` (which must exist) as a WAV file; false
 // with the file that could not be written.

@@ -32,7 +32,7 @@ int KeyMap::DefaultCode(SDL_Keycode key) {
         return kKeySpace;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return 13;
+        return kVkEnter;
     case SDLK_TAB:
         return 9;
     case SDLK_BACKSPACE:
@@ -54,9 +54,9 @@ int KeyMap::DefaultCode(SDL_Keycode key) {
 bool GameKeyCode(const std::string& name, int& code) {
     const std::string n = Lower(Trim(name));
     static const std::map<std::string, int> named = {
-        {"left", kKeyLeft}, {"right", kKeyRight}, {"up", kVkUp}, {"down", kVkDown}, {"space", kKeySpace},
-        {"enter", 13},      {"return", 13},       {"tab", 9},    {"shift", 16},     {"control", 17},
-        {"ctrl", 17},       {"alt", 18},          {"none", -1},
+        {"left", kKeyLeft},  {"right", kKeyRight}, {"up", kVkUp}, {"down", kVkDown}, {"space", kKeySpace},
+        {"enter", kVkEnter}, {"return", kVkEnter}, {"tab", 9},    {"shift", 16},     {"control", 17},
+        {"ctrl", 17},        {"alt", 18},          {"none", -1},
     };
     if (auto it = named.find(n); it != named.end()) {
         code = it->second;

@@ -27,17 +27,10 @@ int LargestSheet() {
     }
     return n;
 }
-// The catalogue is constant, so this is counted once, at load.
+// The frames of the largest sheet in the catalogue: what an absent actor,
+// which is not drawn, may hold. The catalogue is constant, so this is counted
+// once, at load.
 const int g_mostFrames = LargestSheet();
-} // namespace
-
-namespace state {
-int MostFrames() {
-    return g_mostFrames;
-}
-} // namespace state
-
-namespace {
 using namespace state;
 
 // [SECTION] Words ------------------------------------------------------------------------
@@ -343,7 +336,7 @@ public:
     [[gnu::always_inline]] void Texture(TextureId id, Rows shows) {
         const int row = g_rows.RowOf(id);
         ok &= id == -1 || (row >= 0 && ((shows >> row) & 1u) != 0);
-        sheet_ = row >= 0 ? SheetFrames(row) : MostFrames();
+        sheet_ = row >= 0 ? SheetFrames(row) : g_mostFrames;
         Small(row, -1, kTextureCount - 1);
     }
     [[gnu::always_inline]] void Name(const char* name) {
@@ -429,7 +422,7 @@ public:
         const bool known = row >= 0 && row < kTextureCount;
         ok &= row == -1 || (known && ((shows >> row) & 1u) != 0);
         id = known ? World().textures[row] : -1;
-        sheet_ = known ? SheetFrames(row) : MostFrames();
+        sheet_ = known ? SheetFrames(row) : g_mostFrames;
     }
     [[gnu::always_inline]] void Name(const char*& name) {
         const int index = static_cast<std::int8_t>(*p_++);

@@ -101,9 +101,6 @@ constexpr const char* kSequenceNames[] = {
 };
 constexpr int kSequenceNameCount = static_cast<int>(sizeof kSequenceNames / sizeof kSequenceNames[0]);
 
-// The frames of the largest sheet in the catalogue (columns x rows): what an
-// absent actor, which is not drawn, may hold.
-int MostFrames();
 // The frames of a row's sheet.
 inline int SheetFrames(int row) {
     return kTextureCatalogue[row].columns * kTextureCatalogue[row].rows;

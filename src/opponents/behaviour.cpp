@@ -172,12 +172,6 @@ bool IsDasher(Kind kind) {
     return kind == Kind::Ghoul || kind == Kind::Snake || kind == Kind::Boss;
 }
 
-bool IsThrower(const Actor& a) {
-    const Kind kind = KindOf(a);
-    return kind == Kind::FireElf || kind == Kind::Skeleton || kind == Kind::NoseGoblin ||
-           (kind == Kind::NoseGoblinShaman && a.spellCooldown <= 0.0);
-}
-
 void SetWalkFrameDuration(Actor& a, double duration) {
     const std::int32_t slot = FindSequence(a, kWalkForward);
     if (slot >= 0) {
@@ -289,6 +283,12 @@ void StepFighter(Actor& a, float dt) {
     }
 }
 } // namespace
+
+bool IsThrower(const Actor& a) {
+    const Kind kind = KindOf(a);
+    return kind == Kind::FireElf || kind == Kind::Skeleton || kind == Kind::NoseGoblin ||
+           (kind == Kind::NoseGoblinShaman && a.spellCooldown <= 0.0);
+}
 
 // [SECTION] The step --------------------------------------------------------------------------------
 void StepActor(Actor& a) {

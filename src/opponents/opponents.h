@@ -19,6 +19,9 @@ void DefineBossSequences(Actor& a);
 
 // [SECTION] Behaviour
 void StepActor(Actor& a);
+// The fire elf, the skeleton and the nose goblin throw at their hit frame;
+// the shaman only once its spell has cooled down.
+bool IsThrower(const Actor& a);
 
 // [SECTION] Strikes
 // Whether a melee blow reaches; measured between the opponent and the hero.

@@ -48,14 +48,6 @@ void PlayStrikeSound(Kind kind) {
     }
 }
 
-// The fire elf, the skeleton and the nose goblin always throw at their hit
-// frame; the shaman only once its spell has cooled down.
-bool ThrowsAtHitFrame(const Actor& a) {
-    const Kind kind = KindOf(a);
-    return kind == Kind::FireElf || kind == Kind::Skeleton || kind == Kind::NoseGoblin ||
-           (kind == Kind::NoseGoblinShaman && a.spellCooldown <= 0.0);
-}
-
 void LandBlow(Actor& a) {
     GameWorld& w = World();
     if (!InStrikeRange(a)) {
@@ -76,7 +68,7 @@ void LandBlow(Actor& a) {
 // [SECTION] Actor hooks -------------------------------------------------------------------
 void ActorHitFrame(Actor& a) {
     PlayStrikeSound(KindOf(a));
-    if (ThrowsAtHitFrame(a)) {
+    if (IsThrower(a)) {
         LaunchProjectile(a);
         return;
     }

@@ -1,7 +1,6 @@
-// The kind of each texture and the entry into the game-over mode. The record itself is defined with the module load, in
-// start-up, so that its defaults are applied after it is constructed.
-#include <cmath>
-
+// The kind of each texture and the entry into the game-over mode. The record
+// itself is defined with the module load, in start-up, so that its defaults
+// are applied after it is constructed.
 #include "world/world.h"
 
 namespace {

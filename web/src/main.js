@@ -237,6 +237,7 @@ function drawStill(state) {
   }
   play.still = true;
   host.sound = null;
+  const heard = host.stats.sounds.length;
   try {
     host.beginFrame();
     game.update(0);
@@ -244,7 +245,7 @@ function drawStill(state) {
   } finally {
     play.still = false;
     host.sound = play.sound;
-    host.stats.sounds.length = 0;
+    host.stats.sounds.length = heard; // the still is not heard
     game.loadState(state);
   }
 }
