@@ -250,5 +250,14 @@ TEST(HeadlessFailures, AWindowRunChecksItsKeptFilesTheSameWay) {
         EXPECT_EQ(RunCommand("timeout 30 env " + env + PlayerCommand() + " --frames 60", &out), 2);
         EXPECT_EQ(out, "ravelmoor-play: cannot write " + c.what + " " + c.make + ": it is a folder\n");
         EXPECT_TRUE(fs::is_directory(c.make));
+        // The exports open no window, so they leave the window's files alone.
+        for (const char* exporting : {" --export-art ", " --export-sounds "}) {
+            SCOPED_TRACE(exporting);
+            EXPECT_EQ(RunCommand("timeout 30 env " + env + PlayerCommand() + exporting + Quote(dir + "/export") +
+                                     " >/dev/null",
+                                 &out),
+                      0)
+                << out;
+        }
     }
 }
