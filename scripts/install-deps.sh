@@ -5,9 +5,9 @@
 #   test     the test suite, fuzzing, memcheck and benchmarks, and the
 #            frontend (retroarch) the core is tried in
 #   web      the browser build and its tests
-#   windows  the Windows DLLs (x64 and x86), their check hosts and the tests
-#            under Wine; 32-bit Wine needs Debian's i386 architecture, which
-#            this group adds
+#   windows  the Windows DLLs (x64 and x86) and frontend cores, their check
+#            hosts and the tests under Wine; 32-bit Wine needs Debian's i386
+#            architecture, which this group adds
 #   package  the .deb and the Windows zip
 #   all      every group (the default)
 # As root it names what it is about to install, then runs apt-get; otherwise it
@@ -20,7 +20,10 @@ TEST=(clang-14 clang-format libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick sox libsox-fmt-mp3 xvfb xdotool x11-apps valgrind retroarch dbus zlib1g-dev ffmpeg zip)
 WEB=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
   chromium nodejs imagemagick)
-WINDOWS=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine32:i386 clang-14 lld-14)
+# zlib for MinGW comes as Debian's package; the other libraries of the
+# frontend core are built from Debian's sources (scripts/build-mingw-deps.sh,
+# which needs dpkg-source).
+WINDOWS=(cmake g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine32:i386 clang-14 lld-14 libz-mingw-w64-dev dpkg-dev)
 PACKAGE=(dpkg-dev fakeroot lintian zip unzip file)
 
 groups=("$@")
