@@ -4,7 +4,10 @@
 # would meet it:
 #   ravelmoor-check.exe        plays a few seconds and prints a summary; ships beside the DLL
 #   ravelmoor-wine-tests.exe   the cases the test suite runs under Wine (RAVELMOOR_WINE_TEST_HOST)
-# `cmake --install` puts the DLL and the check host (and the test host) in the prefix.
+# and, with RAVELMOOR_WINE_TEST_HOST, the frontend core's small test frontend
+# (tests/libretro) built with MinGW from the Linux one's sources:
+#   ravelmoor-core-runs.exe    the sessions the test suite holds against the Linux core's
+# `cmake --install` puts the DLL and the check host (and the test hosts) in the prefix.
 option(RAVELMOOR_WINE_TEST_HOST "Also build the host the test suite runs under Wine" OFF)
 
 find_program(RAVELMOOR_HOST_CLANG NAMES clang-14 clang DOC "The compiler of the Microsoft-ABI hosts")
@@ -50,6 +53,15 @@ endfunction()
 ravelmoor_msvc_host(ravelmoor-check tests/windows/check_host.cpp)
 if(RAVELMOOR_WINE_TEST_HOST)
   ravelmoor_msvc_host(ravelmoor-wine-tests tests/windows/wine_tests.cpp)
+  # A frontend opens the core through the C API alone, so MinGW's own
+  # compiler serves; statically linked like the core.
+  set(core_tests ${PROJECT_SOURCE_DIR}/tests/libretro)
+  add_executable(ravelmoor-core-runs ${core_tests}/core_runs.cpp ${core_tests}/test_frontend.cpp
+    ${core_tests}/core_library_windows.cpp)
+  target_include_directories(ravelmoor-core-runs PRIVATE ${PROJECT_SOURCE_DIR}/host)
+  target_link_options(ravelmoor-core-runs PRIVATE -static -static-libgcc -static-libstdc++)
+  set_target_properties(ravelmoor-core-runs PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  install(TARGETS ravelmoor-core-runs RUNTIME DESTINATION .)
 endif()
 
 install(TARGETS ravelmoor LIBRARY DESTINATION . RUNTIME DESTINATION .)

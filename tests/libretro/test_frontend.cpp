@@ -1,11 +1,11 @@
-// The small frontend's callbacks.
+// The small frontend's callbacks; the core is opened through core_library.h.
 #include "test_frontend.h"
-
-#include <dlfcn.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <stdexcept>
+
+#include "core_library.h"
 
 const char* const kCoreFunctions[25] = {
     "retro_set_environment",
@@ -53,9 +53,10 @@ std::int16_t PointerAt(int at, int extent) {
 }
 
 TestFrontend::TestFrontend(const std::string& path) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    handle_ = OpenCoreLibrary(path, error);
     if (handle_ == nullptr) {
-        throw std::runtime_error(std::string("cannot load the core: ") + dlerror());
+        throw std::runtime_error("cannot load the core " + path + ": " + error);
     }
     current_ = this;
     fn<void (*)(retro_environment_t)>("retro_set_environment")(Environment);
@@ -77,7 +78,7 @@ TestFrontend::~TestFrontend() {
 }
 
 void* TestFrontend::symbol(const char* name) const {
-    return dlsym(handle_, name);
+    return CoreLibrarySymbol(handle_, name);
 }
 
 void TestFrontend::setOption(const std::string& key, const std::string& value) {

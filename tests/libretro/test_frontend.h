@@ -1,5 +1,5 @@
-// A small frontend of our own for the frontend core: it loads the core with
-// dlopen, answers its environment (options, system directory, whether a frame
+// A small frontend of our own for the frontend core: it loads the core (with
+// dlopen, or LoadLibrary on Windows), answers its environment (options, system directory, whether a frame
 // is shown), hands it a controller, a keyboard and a pointer, and keeps the
 // last picture and the samples of every run.
 #pragma once
