@@ -1,5 +1,8 @@
-# Fails unless the DLL imports from system DLLs only (no MinGW run-time DLL)
-# and exports exactly the names exports.def lists.
+# Fails unless the DLL imports from system DLLs only (no MinGW run-time DLL),
+# exports exactly the names its .def file (DEF) lists, and asks Windows for
+# the protections every DLL of ours has: a random base (ASLR, with the
+# relocations it needs), no execution of data (DEP), and on x64 a base
+# anywhere in the 64-bit address space (high-entropy ASLR).
 if(NOT OBJDUMP)
   message(FATAL_ERROR "x86_64-w64-mingw32-objdump is not installed (Debian package binutils-mingw-w64-x86-64)")
 endif()
@@ -46,4 +49,28 @@ list(SORT wanted)
 if(NOT found STREQUAL wanted OR wanted STREQUAL "")
   message(FATAL_ERROR "the DLL exports '${found}', exports.def lists '${wanted}'")
 endif()
-message(STATUS "imports: ${names}; exports: ${found}")
+# DllCharacteristics bits: HIGH_ENTROPY_VA 0x20, DYNAMIC_BASE 0x40, NX_COMPAT 0x100.
+if(NOT out MATCHES "DllCharacteristics[ \t]+([0-9a-fA-F]+)")
+  message(FATAL_ERROR "no DllCharacteristics in objdump's output")
+endif()
+set(characteristics ${CMAKE_MATCH_1})
+math(EXPR flags "0x${characteristics}")
+set(wanted_flags "DYNAMIC_BASE=64" "NX_COMPAT=256")
+if(out MATCHES "Magic[ \t]+020b")
+  list(APPEND wanted_flags "HIGH_ENTROPY_VA=32")
+endif()
+set(flag_names "")
+foreach(flag IN LISTS wanted_flags)
+  string(REGEX REPLACE "=.*" "" name "${flag}")
+  string(REGEX REPLACE ".*=" "" bit "${flag}")
+  math(EXPR set "${flags} & ${bit}")
+  if(set EQUAL 0)
+    message(FATAL_ERROR "the DLL lacks ${name} (DllCharacteristics ${characteristics})")
+  endif()
+  list(APPEND flag_names ${name})
+endforeach()
+execute_process(COMMAND ${OBJDUMP} -h ${DLL} OUTPUT_VARIABLE sections)
+if(NOT sections MATCHES "[ \t]\\.reloc[ \t]")
+  message(FATAL_ERROR "the DLL has no .reloc section: Windows cannot move it for ASLR")
+endif()
+message(STATUS "imports: ${names}; exports: ${found}; ${flag_names}")
