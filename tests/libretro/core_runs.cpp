@@ -10,7 +10,8 @@
 //
 // Exits 1 when a session fails on its own terms: a game that does not load,
 // a run that sends no picture or not 800 samples, a state refused, or frames
-// after a loaded state that are not the frames after its save.
+// after a loaded state that are not the frames after its save; or when the
+// media folder plays as no content does, or the pack not as its folder.
 //
 // [SECTION] Hashes
 // [SECTION] The script
@@ -97,6 +98,9 @@ public:
         f_.options = {{"ravelmoor_seed", "7"}, {"ravelmoor_controls_hint", "off"}};
     }
 
+    // The first check's picture and sound, which tell one content from another.
+    std::string first;
+
     bool run(const char* content) {
         if (!f_.loadGame(content)) {
             return fail("the game does not load");
@@ -166,6 +170,9 @@ private:
                 picture.add(f_.picture());
                 played_.add(f_.picture());
                 line("frame " + std::to_string(frame + 1) + ": picture " + picture.hex() + ", sound " + segment.hex());
+                if (first.empty()) {
+                    first = picture.hex() + segment.hex();
+                }
                 segment = Hash();
             }
         }
@@ -211,6 +218,14 @@ private:
     Hash played_; // everything heard, and the pictures at the checks, since the last state or reset
 };
 
+// One session, from the core's set-up to its unload; `first` is its first check.
+bool Play(const std::string& core, const char* name, const char* content, std::string& first) {
+    Session session(core, name);
+    const bool ok = session.run(content);
+    first = session.first;
+    return ok;
+}
+
 // What the core says of itself before any game.
 void SetUp(const std::string& core) {
     TestFrontend f(core);
@@ -232,12 +247,21 @@ int main(int argc, char** argv) {
     const std::string core = argv[1];
     try {
         SetUp(core);
-        bool ok = Session(core, "none").run(nullptr);
+        std::string none, folder, pack;
+        bool ok = Play(core, "none", nullptr, none);
         if (argc > 2) {
-            ok = Session(core, "folder").run(argv[2]) && ok;
+            ok = Play(core, "folder", argv[2], folder) && ok;
+            if (folder == none) {
+                ok = false;
+                std::printf("folder: FAILED, plays as no content does\n");
+            }
         }
         if (argc > 3) {
-            ok = Session(core, "pack").run(argv[3]) && ok;
+            ok = Play(core, "pack", argv[3], pack) && ok;
+            if (pack != folder) {
+                ok = false;
+                std::printf("pack: FAILED, does not play as its folder\n");
+            }
         }
         std::fflush(stdout);
         return ok ? 0 : 1;

@@ -1,17 +1,20 @@
-# Plays the scripted game into the Linux module and into the DLL under Wine;
-# the two outputs (start-up's calls one a line, then hashes of all calls at
-# checkpoints) must be equal. On a difference it shows the first one.
-execute_process(COMMAND ${REFERENCE} ${MODULE} OUTPUT_VARIABLE linux RESULT_VARIABLE rc)
+# Runs one program on Linux (LINUX_COMMAND) and its Windows build under
+# Wine (WINE, and WINDOWS_COMMAND, run in the folder OUT); both must succeed
+# and print the same lines. On a difference it shows the first one. The
+# commands are lists, their words separated by "|".
+string(REPLACE "|" ";" linux_command "${LINUX_COMMAND}")
+string(REPLACE "|" ";" windows_command "${WINDOWS_COMMAND}")
+execute_process(COMMAND ${linux_command} WORKING_DIRECTORY ${OUT} OUTPUT_VARIABLE linux RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the Linux driver failed (${rc})")
+  message(FATAL_ERROR "the Linux run failed (${rc}):\n${linux}")
 endif()
-execute_process(COMMAND ${WINE} ravelmoor-wine-tests.exe ravelmoor.dll scripted WORKING_DIRECTORY ${OUT}
-  OUTPUT_VARIABLE windows RESULT_VARIABLE rc)
+execute_process(COMMAND ${WINE} ${windows_command} WORKING_DIRECTORY ${OUT} OUTPUT_VARIABLE windows RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the DLL's run under Wine failed (${rc})")
+  message(FATAL_ERROR "the run under Wine failed (${rc}):\n${windows}")
 endif()
 if(linux STREQUAL windows)
-  string(REGEX MATCH "exit-button [^\n]+" last "${linux}")
+  string(REGEX MATCH "[^\n]+\n$" last "${linux}")
+  string(STRIP "${last}" last)
   message(STATUS "equal: ${last}")
   return()
 endif()
@@ -21,12 +24,12 @@ list(LENGTH linux_lines n)
 list(LENGTH windows_lines m)
 foreach(i RANGE ${n})
   if(i GREATER_EQUAL n OR i GREATER_EQUAL m)
-    message(FATAL_ERROR "the outputs differ in length: ${n} lines from Linux, ${m} from the DLL")
+    message(FATAL_ERROR "the outputs differ in length: ${n} lines from Linux, ${m} from Windows")
   endif()
   list(GET linux_lines ${i} a)
   list(GET windows_lines ${i} b)
   if(NOT a STREQUAL b)
     math(EXPR line "${i} + 1")
-    message(FATAL_ERROR "line ${line} differs:\n  Linux: ${a}\n  DLL:   ${b}")
+    message(FATAL_ERROR "line ${line} differs:\n  Linux:   ${a}\n  Windows: ${b}")
   endif()
 endforeach()

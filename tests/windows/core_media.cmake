@@ -1,0 +1,41 @@
+# Makes the content the Windows frontend cores play beside the Linux one, in
+# OUT: a media folder (OUT/Media) of the player's exported stand-in art and
+# sounds, with its music as an MP3 at 44.1 kHz, the hero as a DXT5 DDS and the
+# first background as a DXT1 one, and the same folder as a zip pack (OUT/pack.zip).
+# PLAYER and MODULE: the Linux player and its module.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT}/Media)
+execute_process(COMMAND ${PLAYER} --module ${MODULE} --export-art ${OUT}/Media --export-sounds ${OUT}/Media
+  OUTPUT_QUIET RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT}/Media/Heart.png OR NOT EXISTS ${OUT}/Media/Music_01.wav)
+  message(FATAL_ERROR "the player did not export its art and sounds (${rc})")
+endif()
+
+find_program(SOX sox)
+find_program(CONVERT convert)
+if(NOT SOX OR NOT CONVERT)
+  message(FATAL_ERROR "sox and ImageMagick's convert make the MP3 and the DDS files (Debian packages sox "
+    "libsox-fmt-mp3 imagemagick; scripts/install-deps.sh test installs them)")
+endif()
+# name: the file made; ARGN: the command that makes it from the file it replaces, which goes.
+function(convert_media name replaced)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${OUT}/Media RESULT_VARIABLE rc ERROR_VARIABLE error)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT}/Media/${name})
+    message(FATAL_ERROR "cannot make ${name}: ${error}")
+  endif()
+  file(REMOVE ${OUT}/Media/${replaced})
+endfunction()
+convert_media(Music_01.mp3 Music_01.wav ${SOX} Music_01.wav -r 44100 -c 2 Music_01.mp3)
+convert_media(KV_Tobrin.dds KV_Tobrin.png
+  ${CONVERT} KV_Tobrin.png -alpha set -define dds:compression=dxt5 -define dds:mipmaps=0 KV_Tobrin.dds)
+convert_media(KV_Background01.dds KV_Background01.png
+  ${CONVERT} KV_Background01.png -alpha off -define dds:compression=dxt1 -define dds:mipmaps=0 KV_Background01.dds)
+
+find_program(ZIP zip)
+if(NOT ZIP)
+  message(FATAL_ERROR "zip makes the pack (Debian package zip; scripts/install-deps.sh test installs it)")
+endif()
+execute_process(COMMAND ${ZIP} -q -r -X pack.zip Media WORKING_DIRECTORY ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot write pack.zip")
+endif()
