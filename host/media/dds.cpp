@@ -1,10 +1,12 @@
-// DDS files: the 128-byte header is parsed here, the blocks go to libsquish.
+// DDS files: the 128-byte header is parsed here, the blocks decoded by
+// media/dxt_blocks.
 #include "media/dds.h"
 
-#include <squish.h>
-
+#include <algorithm>
 #include <bit>
 #include <fstream>
+
+#include "media/dxt_blocks.h"
 
 namespace {
 constexpr std::uint32_t kMagic = 0x20534444; // "DDS "
@@ -64,24 +66,38 @@ bool DecodeDds(const std::vector<std::uint8_t>& file, RgbaImage& out, std::strin
     const int w = static_cast<int>(width), h = static_cast<int>(height);
 
     if (pfFlags & kFourCc) {
-        int flags = 0;
+        DxtFormat format = DxtFormat::Dxt1;
         if (fourCc == FourCc('D', 'X', 'T', '1')) {
-            flags = squish::kDxt1;
+            format = DxtFormat::Dxt1;
         } else if (fourCc == FourCc('D', 'X', 'T', '3')) {
-            flags = squish::kDxt3;
+            format = DxtFormat::Dxt3;
         } else if (fourCc == FourCc('D', 'X', 'T', '5')) {
-            flags = squish::kDxt5;
+            format = DxtFormat::Dxt5;
         } else {
             error = "unsupported DDS compression";
             return false;
         }
-        const std::size_t needed = static_cast<std::size_t>(squish::GetStorageRequirements(w, h, flags));
-        if (available < needed) {
+        const std::size_t across = (width + 3) / 4, down = (height + 3) / 4;
+        const std::size_t blockBytes = DxtBlockBytes(format);
+        if (available / blockBytes / across < down) {
             error = "DDS file is truncated";
             return false;
         }
         out = RgbaImage(w, h);
-        squish::DecompressImage(out.pixels.data(), w, h, file.data() + dataStart, flags);
+        const std::uint8_t* block = file.data() + dataStart;
+        std::uint8_t pixels[64];
+        for (std::size_t by = 0; by < down; ++by) {
+            for (std::size_t bx = 0; bx < across; ++bx, block += blockBytes) {
+                DecodeDxtBlock(format, block, pixels);
+                // The blocks of the last row and column may reach past the picture.
+                const int x0 = static_cast<int>(bx * 4), y0 = static_cast<int>(by * 4);
+                for (int py = 0; py < 4 && y0 + py < h; ++py) {
+                    for (int px = 0; px < 4 && x0 + px < w; ++px) {
+                        std::copy_n(pixels + 4 * (4 * py + px), 4, out.at(x0 + px, y0 + py));
+                    }
+                }
+            }
+        }
         return true;
     }
 

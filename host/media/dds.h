@@ -1,5 +1,5 @@
 // Reading DirectDraw Surface files: DXT1, DXT3 and DXT5 block compression
-// (decoded with libsquish) and uncompressed 24- and 32-bit pixels with any
+// (media/dxt_blocks) and uncompressed 24- and 32-bit pixels with any
 // channel masks. Only the first mipmap level is read.
 #pragma once
 
