@@ -6,9 +6,6 @@
 // [SECTION] The art a texture shows
 #include "media/images.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +13,7 @@
 #include <functional>
 
 #include "media/kept_file.h"
+#include "media/png_encode.h"
 #include "standin/stand_in_art.h"
 
 // [SECTION] Reading
@@ -76,35 +74,25 @@ bool ReadPicture(const std::string& path, RgbaImage& out, std::string& error) {
 }
 
 // [SECTION] Writing
-bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string& error) {
-    // Written whole or not at all, as the kept files are; through a file of
-    // our own, so that a write that fails on its way to the disk (a full one)
-    // is caught when the file is flushed and closed.
-    return WriteKeptFileWith(
-        path,
-        [surface](std::FILE* file, std::string& why) {
-            SDL_RWops* rw = SDL_RWFromFP(file, SDL_FALSE);
-            if (rw == nullptr || IMG_SavePNG_RW(surface, rw, 0) != 0) {
-                why = IMG_GetError();
-            }
-            if (rw != nullptr) {
-                SDL_RWclose(rw);
-            }
-            return why.empty();
-        },
-        error);
-}
-
-bool WritePng(const RgbaImage& image, const std::string& path, std::string& error) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (s == nullptr) {
-        error = std::string("cannot make a picture: ") + SDL_GetError();
+namespace {
+// Written whole or not at all, as the kept files are.
+bool WriteEncoded(bool encoded, const std::vector<std::uint8_t>& png, const std::string& path, std::string& error) {
+    if (!encoded) {
+        error = "cannot write " + path + ": " + error;
         return false;
     }
-    const bool ok = WriteSurfacePng(s, path, error);
-    SDL_FreeSurface(s);
-    return ok;
+    return WriteKeptFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error);
+}
+} // namespace
+
+bool WritePng(const RgbaImage& image, const std::string& path, std::string& error) {
+    std::vector<std::uint8_t> png;
+    return WriteEncoded(EncodePng(image, png, error), png, path, error);
+}
+
+bool WritePicturePng(const std::uint32_t* pixels, int width, int height, const std::string& path, std::string& error) {
+    std::vector<std::uint8_t> png;
+    return WriteEncoded(EncodePicturePng(pixels, width, height, png, error), png, path, error);
 }
 
 // [SECTION] The art a texture shows

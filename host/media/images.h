@@ -38,8 +38,12 @@ bool ReadDdsFile(const std::string& path, RgbaImage& out, std::string& error);
 // A PNG or a DDS file, told by its first bytes, as RGBA; one over the
 // picture cap is refused from its header.
 bool ReadPicture(const std::string& path, RgbaImage& out, std::string& error);
+// Pictures written as PNG, whole or not at all and never over a folder, a
+// pipe or a device (media/kept_file.h): an RGBA picture with its alpha, and
+// the raster's picture (words 0xFFRRGGBB) as an opaque one.
 bool WritePng(const RgbaImage& image, const std::string& path, std::string& error);
-// An ARGB8888 or any other surface, written as PNG.
+bool WritePicturePng(const std::uint32_t* pixels, int width, int height, const std::string& path, std::string& error);
+// An ARGB8888 or any other surface, written as PNG by SDL_image (media/surface_png.cpp).
 bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string& error);
 
 enum class ArtSource { Dds, Picture, StandIn };

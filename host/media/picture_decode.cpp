@@ -19,9 +19,11 @@ namespace {
 // picture. Its inflater grows its output for as long as the compressed data
 // goes on, so a small file that claims a small picture could otherwise
 // unpack to gigabytes; held to a few times the largest rows the picture's
-// size allows, it is refused instead.
-thread_local std::size_t gMostBlock = 0;
-thread_local bool gRefused = false;
+// size allows, it is refused instead. Plain globals, as stb's own failure
+// reason is: the browser build has no thread-local storage, and every host
+// decodes its pictures one at a time on its one thread.
+std::size_t gMostBlock = 0;
+bool gRefused = false;
 
 void* Allocate(std::size_t bytes) {
     if (bytes > gMostBlock) {
@@ -45,6 +47,7 @@ void* Reallocate(void* block, std::size_t bytes) {
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
+#define STBI_NO_THREAD_LOCALS
 #define STBI_MAX_DIMENSIONS kMostPictureSide
 #define STBI_MALLOC(bytes) Allocate(bytes)
 #define STBI_REALLOC(block, bytes) Reallocate(block, bytes)

@@ -3,7 +3,8 @@
 // its header alone, so that a caller can refuse a picture before it is
 // decoded. Standard C++ and stb only: the window, the headless runs, the
 // frontend core and the browser build all decode the same files to the same
-// bytes. Reading files, the art budget and the stand-ins are media/images.h.
+// bytes. One picture is decoded at a time (no host decodes on two threads).
+// Reading files, the art budget and the stand-ins are media/images.h.
 #pragma once
 
 #include <cstddef>
