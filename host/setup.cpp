@@ -5,11 +5,12 @@
 #include <cstring>
 
 #include "media/kept_file.h"
-#include "media/text_drawer.h"
+#include "media/text_file.h"
 #include "module/recording_host.h"
 #include "play/autopilot.h"
 #include "play/replay.h"
 #include "play/summary.h"
+#include "raster/text_drawer.h"
 
 #ifndef RAVELMOOR_FONT_FILE
 #define RAVELMOOR_FONT_FILE ""
@@ -17,6 +18,21 @@
 #ifndef RAVELMOOR_BOLD_FONT_FILE
 #define RAVELMOOR_BOLD_FONT_FILE ""
 #endif
+
+namespace {
+// The most a font file may hold: far past any font with a few scripts in it.
+constexpr std::size_t kMostFontFileBytes = std::size_t{64} << 20;
+
+// A font file's bytes, read through the bounded reader.
+bool ReadFont(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+    std::string data;
+    if (path.empty() || !ReadTextFile(path, kMostFontFileBytes, data, error)) {
+        return false;
+    }
+    bytes.assign(data.begin(), data.end());
+    return true;
+}
+} // namespace
 
 PlayerSetup::~PlayerSetup() {
     if (trace.file != nullptr && !trace.toStdout) {
@@ -35,13 +51,32 @@ bool PlayerSetup::readInputs(const Options& o, std::string& error) {
         error = "cannot read strings file " + o.stringsPath + ": " + why;
         return false;
     }
-    if (!o.fontPath.empty() && !CheckFont(o.fontPath, why)) {
+    fontBytes.clear();
+    if (!o.fontPath.empty() && (!ReadFont(o.fontPath, fontBytes, why) || !CheckFont(fontBytes, why))) {
         error = "cannot use font file " + o.fontPath + ": " + why;
         return false;
     }
     font = o.fontPath.empty() ? RAVELMOOR_FONT_FILE : o.fontPath;
     boldFont = o.fontPath.empty() ? RAVELMOOR_BOLD_FONT_FILE : o.fontPath;
     return true;
+}
+
+bool PlayerSetup::openText(TextDrawer& text, std::string& error) const {
+    if (!fontBytes.empty()) {
+        return text.open(fontBytes, {}, error);
+    }
+    // Either weight serves for both when the other cannot be read.
+    std::vector<std::uint8_t> regular, bold;
+    std::string why;
+    ReadFont(font, regular, why);
+    if (boldFont != font) {
+        ReadFont(boldFont, bold, why);
+    }
+    if (regular.empty() && bold.empty()) {
+        error = "no font to draw text with (--font FILE names one)";
+        return false;
+    }
+    return text.open(std::move(regular), std::move(bold), error);
 }
 
 bool PlayerSetup::prepare(const Options& o, std::string& error) {

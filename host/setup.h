@@ -2,8 +2,10 @@
 // the media folder, the strings table, the fonts and the trace file.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "media/media.h"
 #include "media/text.h"
@@ -13,6 +15,7 @@ class Autopilot;
 class CallHash;
 class RecordingHost;
 class RunWatch;
+class TextDrawer;
 
 // Who else sees every host call, beside the trace file.
 struct CallWatchers {
@@ -31,7 +34,8 @@ struct TraceOutput {
 struct PlayerSetup {
     MediaFolder media;
     StringTable strings;
-    std::string font, boldFont;
+    std::string font, boldFont;        // the files the text is drawn with
+    std::vector<std::uint8_t> fontBytes; // --font's, read and checked with the inputs
     TraceOutput trace;
     std::string tracePath;
 
@@ -43,6 +47,9 @@ struct PlayerSetup {
     // The files a run reads: the media folder, the strings file and the font.
     // False with a one-line reason naming the file.
     bool readInputs(const Options& options, std::string& error);
+    // The fonts handed to `text`: --font's for both weights, else the
+    // player's regular and bold files, read now; false with the reason.
+    bool openText(TextDrawer& text, std::string& error) const;
     // readInputs, then the trace file opened.
     bool prepare(const Options& options, std::string& error);
     // Streams the host's calls to the trace file, if there is one, and to

@@ -1,16 +1,16 @@
-// Shrinking the screen to thumbnails (each a plain average of 4 × 4 screen
+// Shrinking the picture to thumbnails (each a plain average of 4 × 4 screen
 // pixels), labelling them and laying them out.
 #include "headless/contact_sheet.h"
-
-#include <SDL.h>
 
 #include <cstring>
 
 #include "media/images.h"
+#include "raster/raster.h"
 #include "standin/label_font.h"
 
 namespace {
 constexpr int kShrink = 4; // 800 × 600 to 200 × 150
+static_assert(kThumbWidth * kShrink == kScreenWidth && kThumbHeight * kShrink == kScreenHeight);
 constexpr std::uint8_t kPaper = 0x18, kStrip = 0x30;
 constexpr std::uint32_t kInk = 0xF0E6C8;
 } // namespace
@@ -28,27 +28,19 @@ SheetLayout LayOutSheet(std::size_t thumbnails) {
     return l;
 }
 
-void ContactSheet::take(SDL_Surface* screen, long frame, int level, int score) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(screen, SDL_PIXELFORMAT_RGBA32, 0);
-    if (rgba == nullptr) {
-        return;
-    }
+void ContactSheet::take(const std::uint32_t* picture, long frame, int level, int score) {
     Thumb t;
     t.image = RgbaImage(kThumbWidth, kThumbHeight);
-    SDL_LockSurface(rgba);
-    const auto* base = static_cast<const std::uint8_t*>(rgba->pixels);
-    const int tw = rgba->w / kShrink < kThumbWidth ? rgba->w / kShrink : kThumbWidth;
-    const int th = rgba->h / kShrink < kThumbHeight ? rgba->h / kShrink : kThumbHeight;
-    for (int ty = 0; ty < th; ++ty) {
-        for (int tx = 0; tx < tw; ++tx) {
+    for (int ty = 0; ty < kThumbHeight; ++ty) {
+        for (int tx = 0; tx < kThumbWidth; ++tx) {
             unsigned sum[3] = {0, 0, 0};
             for (int dy = 0; dy < kShrink; ++dy) {
-                const std::uint8_t* row =
-                    base + static_cast<std::size_t>(ty * kShrink + dy) * rgba->pitch + tx * kShrink * 4;
+                const std::uint32_t* row =
+                    picture + static_cast<std::size_t>(ty * kShrink + dy) * kScreenWidth + tx * kShrink;
                 for (int dx = 0; dx < kShrink; ++dx) {
-                    sum[0] += row[dx * 4];
-                    sum[1] += row[dx * 4 + 1];
-                    sum[2] += row[dx * 4 + 2];
+                    sum[0] += (row[dx] >> 16) & 0xFF;
+                    sum[1] += (row[dx] >> 8) & 0xFF;
+                    sum[2] += row[dx] & 0xFF;
                 }
             }
             std::uint8_t* p = t.image.at(tx, ty);
@@ -58,8 +50,6 @@ void ContactSheet::take(SDL_Surface* screen, long frame, int level, int score) {
             p[3] = 255;
         }
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     const std::string lv = level > 0 ? std::to_string(level) : "-";
     t.label = "frame " + std::to_string(frame) + " level " + lv + " score " + std::to_string(score);
     if (LabelWidth(t.label) > kThumbWidth - 6) {

@@ -6,12 +6,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "render/image.h"
-
-struct SDL_Surface;
 
 constexpr int kThumbWidth = 200, kThumbHeight = 150, kThumbLabelHeight = 14;
 constexpr int kSheetColumns = 6, kSheetGap = 4;
@@ -32,8 +31,8 @@ public:
     bool wants(long frame) const { return every_ > 0 && frame % every_ == 0 && !full(); }
     bool full() const { return thumbs_.size() >= kSheetMostThumbnails; }
     std::size_t count() const { return thumbs_.size(); }
-    // Adds the screen after `frame` (an 800 × 600 surface in any format).
-    void take(SDL_Surface* screen, long frame, int level, int score);
+    // Adds the picture after `frame`: the raster's 800 × 600 words, 0xFFRRGGBB.
+    void take(const std::uint32_t* picture, long frame, int level, int score);
     // The sheet as one picture, and written as PNG.
     RgbaImage compose() const;
     bool write(const std::string& path, std::string& error) const;

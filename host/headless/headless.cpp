@@ -7,8 +7,6 @@
 // [SECTION] Stand-in sheets
 #include "headless/headless.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,7 +19,6 @@
 #include "headless/progress.h"
 #include "media/images.h"
 #include "media/kept_file.h"
-#include "media/text_drawer.h"
 #include "module/recording_host.h"
 #include "module/session.h"
 #include "play/player_host.h"
@@ -30,7 +27,8 @@
 #include "play/savestates.h"
 #include "play/scores.h"
 #include "play/summary.h"
-#include "render/renderer.h"
+#include "raster/raster.h"
+#include "raster/text_drawer.h"
 #include "setup.h"
 #include "standin/stand_in_art.h"
 #include "standin/stand_in_sound.h"
@@ -46,6 +44,19 @@ struct Outcome {
     int interrupted = 0; // the signal that stopped the run
     bool traceWritten = true, recordWritten = true, sheetWritten = true;
 };
+
+// The raster's picture as PNG, opaque.
+bool WritePicture(const Raster& raster, const std::string& path, std::string& error) {
+    RgbaImage image(kScreenWidth, kScreenHeight);
+    const std::uint32_t* from = raster.pixels();
+    for (std::size_t i = 0; i < Raster::kPixels; ++i) {
+        image.pixels[i * 4] = static_cast<std::uint8_t>(from[i] >> 16);
+        image.pixels[i * 4 + 1] = static_cast<std::uint8_t>(from[i] >> 8);
+        image.pixels[i * 4 + 2] = static_cast<std::uint8_t>(from[i]);
+        image.pixels[i * 4 + 3] = 255;
+    }
+    return WritePng(image, path, error);
+}
 
 // [SECTION] The frame loop --------------------------------------------------------------------
 // As fast as the game goes, to the last frame, the end of an autopilot's game
@@ -145,99 +156,86 @@ int EndRun(RunDriver& run, const Outcome& outcome, int status) {
 int DrawnRun(RunDriver& run, const StopSignals& stop) {
     const Options& o = run.options();
     std::FILE* info = o.json ? stderr : InfoStream(o);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (sdl == nullptr) {
-        Fail(std::string("cannot draw headless: ") + SDL_GetError());
-        SDL_FreeSurface(surface);
-        return 2;
-    }
     int status = 0;
-    {
-        NoteOnce notes;
-        Renderer renderer(sdl);
-        TextDrawer text(run.setup().strings);
-        text.report = [&notes](const std::string& key, const std::string& why) { notes(key, why); };
-        std::string error;
-        if (!text.open(run.setup().font, run.setup().boldFont, error)) {
-            notes("text", error);
-        }
-        std::multimap<long, std::string> shots;
-        for (const ScreenshotRequest& s : o.screenshots) {
-            shots.emplace(s.frame, s.file);
-        }
-        std::optional<ContactSheet> sheet;
-        if (!o.contactSheetPath.empty()) {
-            sheet.emplace(o.every);
-        }
-        // The game runs every frame, but only the frames a picture is taken
-        // of are drawn, unless --render asks for all.
-        const auto start = std::chrono::steady_clock::now();
-        long drawn = 0;
-        bool drawing = true;
-        run.hooks.beforeRender = [&]() {
-            const long frame = run.shownFrames(); // 0 for Initialize
-            drawing = frame == 0 || o.render || shots.count(frame) > 0 || (sheet && sheet->wants(frame));
-            run.drawingHost()->setDrawing(drawing);
-            if (drawing) {
-                drawn += frame > 0;
-                renderer.beginFrame();
-            }
-        };
-        run.hooks.afterRender = [&](long frame) {
-            if (!drawing) {
-                return;
-            }
-            text.endFrame();
-            auto [from, to] = shots.equal_range(frame);
-            const bool thumb = sheet && sheet->wants(frame);
-            if (from == to && !thumb) {
-                return;
-            }
-            SDL_RenderFlush(sdl);
-            if (run.hooks.beforeLine && from != to) {
-                run.hooks.beforeLine(); // the progress line comes back on its next refresh
-            }
-            for (auto it = from; it != to; ++it) {
-                std::string why;
-                if (WriteSurfacePng(surface, it->second, why)) {
-                    std::fprintf(info, "screenshot: %s (frame %ld)\n", it->second.c_str(), frame);
-                } else {
-                    Fail("screenshot: " + why);
-                    status = 1;
-                }
-            }
-            if (thumb) {
-                sheet->take(surface, frame, run.watch().level(), run.watch().shownScore());
-            }
-        };
-        Outcome outcome;
-        const int driven = Drive(run, stop, GameOutputs{&notes, &renderer, &text, nullptr}, outcome);
-        status = driven != 0 ? driven : status;
-        if (driven == 2) {
-            sheet.reset(); // nothing was played
-        }
-        if (sheet) {
-            if (sheet->write(o.contactSheetPath, error)) {
-                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-                std::fprintf(
-                    info,
-                    "contact sheet made: %zu thumbnails, every %ld frames (%ld of %ld frames drawn) in %.1f s%s\n",
-                    sheet->count(), o.every, drawn, run.gameFrame(), took.count(),
-                    sheet->full() ? "; the sheet is full" : "");
-            } else {
-                Fail("contact sheet: " + error);
-                outcome.sheetWritten = false;
-                status = status == 0 ? 1 : status;
-            }
-        }
-        if (driven != 2) {
-            status = EndRun(run, outcome, status);
-        }
-        run.close(); // the host draws with the renderer, which goes now
+    NoteOnce notes;
+    Raster raster;
+    TextDrawer text(run.setup().strings);
+    text.report = [&notes](const std::string& key, const std::string& why) { notes(key, why); };
+    std::string error;
+    if (!run.setup().openText(text, error)) {
+        notes("text", error);
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    std::multimap<long, std::string> shots;
+    for (const ScreenshotRequest& s : o.screenshots) {
+        shots.emplace(s.frame, s.file);
+    }
+    std::optional<ContactSheet> sheet;
+    if (!o.contactSheetPath.empty()) {
+        sheet.emplace(o.every);
+    }
+    // The game runs every frame, but only the frames a picture is taken
+    // of are drawn, unless --render asks for all.
+    const auto start = std::chrono::steady_clock::now();
+    long drawn = 0;
+    bool drawing = true;
+    run.hooks.beforeRender = [&]() {
+        const long frame = run.shownFrames(); // 0 for Initialize
+        drawing = frame == 0 || o.render || shots.count(frame) > 0 || (sheet && sheet->wants(frame));
+        run.drawingHost()->setDrawing(drawing);
+        if (drawing) {
+            drawn += frame > 0;
+            raster.beginFrame();
+        }
+    };
+    run.hooks.afterRender = [&](long frame) {
+        if (!drawing) {
+            return;
+        }
+        text.endFrame();
+        auto [from, to] = shots.equal_range(frame);
+        const bool thumb = sheet && sheet->wants(frame);
+        if (from == to && !thumb) {
+            return;
+        }
+        if (run.hooks.beforeLine && from != to) {
+            run.hooks.beforeLine(); // the progress line comes back on its next refresh
+        }
+        for (auto it = from; it != to; ++it) {
+            std::string why;
+            if (WritePicture(raster, it->second, why)) {
+                std::fprintf(info, "screenshot: %s (frame %ld)\n", it->second.c_str(), frame);
+            } else {
+                Fail("screenshot: " + why);
+                status = 1;
+            }
+        }
+        if (thumb) {
+            sheet->take(raster.pixels(), frame, run.watch().level(), run.watch().shownScore());
+        }
+    };
+    Outcome outcome;
+    const int driven = Drive(run, stop, GameOutputs{&notes, &raster, &text, nullptr}, outcome);
+    status = driven != 0 ? driven : status;
+    if (driven == 2) {
+        sheet.reset(); // nothing was played
+    }
+    if (sheet) {
+        if (sheet->write(o.contactSheetPath, error)) {
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            std::fprintf(info,
+                         "contact sheet made: %zu thumbnails, every %ld frames (%ld of %ld frames drawn) in %.1f s%s\n",
+                         sheet->count(), o.every, drawn, run.gameFrame(), took.count(),
+                         sheet->full() ? "; the sheet is full" : "");
+        } else {
+            Fail("contact sheet: " + error);
+            outcome.sheetWritten = false;
+            status = status == 0 ? 1 : status;
+        }
+    }
+    if (driven != 2) {
+        status = EndRun(run, outcome, status);
+    }
+    run.close(); // the host draws into the raster, which goes now
     return status;
 }
 } // namespace

@@ -4,9 +4,10 @@
 // Headless runs: no window and no audio device. A run that asks for no
 // pictures drives the game with the recording host alone, as fast as the
 // game goes; a run with screenshots or a contact sheet draws the frames it
-// takes pictures of (with --render, every frame) with the same renderer as
-// the window, on SDL's software renderer into a memory surface. The input comes from nobody, the autopilot or a
-// replay, and can be recorded; the run ends with its summary.
+// takes pictures of (with --render, every frame) into the raster every host
+// shows, so its pictures are the window's and the frontend core's. The input
+// comes from nobody, the autopilot or a replay, and can be recorded; the run
+// ends with its summary.
 #pragma once
 
 #include "options.h"

@@ -17,7 +17,7 @@
 #include "libretro/core_game.h"
 #include "libretro/core_options.h"
 #include "libretro/frontend_api.h"
-#include "render/renderer.h"
+#include "raster/raster.h"
 
 #define RAVELMOOR_CORE_EXPORT extern "C" __attribute__((visibility("default")))
 

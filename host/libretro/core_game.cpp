@@ -11,10 +11,10 @@
 #include "libretro/core_content.h"
 #include "libretro/linked_game.h"
 #include "libretro/zip_pack.h"
-#include "media/text_drawer.h"
 #include "module/recording_host.h"
 #include "play/game_keys.h"
-#include "render/renderer.h"
+#include "raster/raster.h"
+#include "raster/text_drawer.h"
 #include "screens/screens.h"
 
 namespace {
@@ -61,12 +61,6 @@ CoreGame::~CoreGame() {
     std::string error;
     run_.finishTrace(error);
     run_.close();
-    text_.reset();
-    renderer_.reset();
-    if (sdl_ != nullptr) {
-        SDL_DestroyRenderer(sdl_);
-    }
-    SDL_FreeSurface(surface_);
 }
 
 bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, const std::string& recordPath,
@@ -103,23 +97,16 @@ bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, c
                                         [this](const std::string& path, const std::string& why) { notes_(path, why); });
     mixer_ = std::make_unique<Mixer>(*bank_);
     mixer_->setLevels(settings.musicVolume, settings.soundVolume);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    sdl_ = surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-    if (sdl_ == nullptr) {
-        error = std::string("cannot make the picture: ") + SDL_GetError();
-        return false;
-    }
-    renderer_ = std::make_unique<Renderer>(sdl_);
+    raster_ = std::make_unique<Raster>();
+    over_ = std::make_unique<Raster>();
     text_ = std::make_unique<TextDrawer>(run_.setup().strings);
     text_->report = [this](const std::string& key, const std::string& why) { notes_(key, why); };
-    if (std::string why; !text_->open(run_.setup().font, run_.setup().boldFont, why)) {
+    if (std::string why; !run_.setup().openText(*text_, why)) {
         notes_("text", why);
     }
-    clean_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
     run_.hooks.beforeRender = [this] {
         if (drawing_) {
-            renderer_->beginFrame();
-            rendered_ = true;
+            raster_->beginFrame();
         }
     };
     startGame();
@@ -129,13 +116,12 @@ bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, c
 void CoreGame::startGame() {
     mixer_->stopAll();
     controls_.releaseAll();
-    renderer_->dropTextures();
+    raster_->dropTextures();
     drawing_ = true;
-    rendered_ = false;
-    if (!run_.startGame(GameOutputs{&notes_, renderer_.get(), text_.get(), mixer_.get()})) {
+    overShown_ = false;
+    if (!run_.startGame(GameOutputs{&notes_, raster_.get(), text_.get(), mixer_.get()})) {
         return;
     }
-    keepPicture(); // the first picture, when the game waits under it
     if (!settings_.controlsHint) {
         run_.playerPressed(); // no hint: no waiting for the first press
     }
@@ -143,15 +129,6 @@ void CoreGame::startGame() {
     endFrames_ = 0;
     paused_ = false;
     ++games_;
-}
-
-// What the game drew this frame, kept apart from the core's screens over it.
-void CoreGame::keepPicture() {
-    if (rendered_) {
-        SDL_RenderFlush(sdl_);
-        std::memcpy(clean_.data(), surface_->pixels, clean_.size() * 4);
-        rendered_ = false;
-    }
 }
 
 void CoreGame::newGame() {
@@ -187,19 +164,20 @@ void CoreGame::configure(const CoreSettings& settings) {
 // [SECTION] A frame -------------------------------------------------------------------------
 void CoreGame::drawOverlays() {
     if (paused_) {
-        DrawPauseScreen(*renderer_, *text_);
+        DrawPauseScreen(*over_, *text_);
     } else if (run_.waiting()) {
-        DrawControlsHint(*renderer_, *text_, HintKeys{});
+        DrawControlsHint(*over_, *text_, HintKeys{});
     }
 }
 
 // A frame in which the game holds still (the first screen, the pause): its
-// last picture under the core's screen, and silence.
+// last picture, copied, under the core's screen, and silence. The game's
+// own picture stays as it drew it, for the frames after.
 void CoreGame::holdFrame(bool draw, std::int16_t* audio) {
     if (draw) {
-        std::memcpy(surface_->pixels, clean_.data(), clean_.size() * 4);
+        std::memcpy(over_->pixels(), raster_->pixels(), Raster::kPixels * sizeof(std::uint32_t));
         drawOverlays();
-        SDL_RenderFlush(sdl_);
+        overShown_ = true;
     }
     std::memset(audio, 0, kFramesPerRun * 2 * sizeof(std::int16_t));
 }
@@ -231,14 +209,12 @@ void CoreGame::runFrame(const PadReading& pad, bool draw, std::int16_t* audio) {
         }
     }
     drawing_ = draw;
-    rendered_ = false;
     if (PlayerHost* player = run_.drawingHost(); player != nullptr) {
         player->setDrawing(drawing_);
     }
     const bool waited = run_.waiting();
     run_.step(kFrameSeconds);
     text_->endFrame();
-    keepPicture();
     if (waited) {
         holdFrame(draw, audio);
         return;
@@ -249,6 +225,7 @@ void CoreGame::runFrame(const PadReading& pad, bool draw, std::int16_t* audio) {
     } else if (run_.ended()) {
         endFrames_ = 1;
     }
+    overShown_ = false;
     mixer_->mix(audio, kFramesPerRun);
     if (endFrames_ > kEndPauseFrames) {
         newGame(); // the next frame is the new game's first
@@ -256,11 +233,11 @@ void CoreGame::runFrame(const PadReading& pad, bool draw, std::int16_t* audio) {
 }
 
 const std::uint32_t* CoreGame::pixels() const {
-    return static_cast<const std::uint32_t*>(surface_->pixels);
+    return overShown_ ? over_->pixels() : raster_->pixels();
 }
 
 std::size_t CoreGame::pitch() const {
-    return static_cast<std::size_t>(surface_->pitch);
+    return Raster::kPitch;
 }
 
 // [SECTION] The state -----------------------------------------------------------------------
@@ -351,7 +328,6 @@ bool CoreGame::load(const void* data, std::size_t size) {
             player->setDrawing(true);
         }
         run_.waitAgain();
-        keepPicture();
     } else if (!waiting && run_.waiting()) {
         run_.playerPressed();
     }

@@ -1,14 +1,13 @@
 // The game as the frontend core plays it: the game library linked in and
-// driven by the one run driver, drawn by the player's software renderer with
-// its stand-ins and text onto an 800 × 600 XRGB8888 picture, heard through
+// driven by the one run driver, drawn into the player's raster with its
+// stand-ins and text, whose 800 × 600 XRGB8888 picture goes to the frontend
+// as it is (the core's own screens over it go onto a copy), heard through
 // the core's mixer, one frame of 1/60 s per run. A new game (reset, or the
 // end of one after a short pause on its final score) starts from the
 // module's load-time state, as a new load would. The core's state is the
 // module's state, whole and first, then the core's own part: the frames, the
 // pause and the first screen, the keys held, the voices and the autopilot.
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +22,7 @@
 #include "play/player_host.h"
 #include "play/run_driver.h"
 
-class Renderer;
+class Raster;
 class TextDrawer;
 
 // What the core options choose.
@@ -61,6 +60,8 @@ public:
     // kFramesPerRun frames of stereo samples into `audio`.
     void runFrame(const PadReading& pad, bool draw, std::int16_t* audio);
 
+    // The frame's picture: the raster's own, or its copy under the core's
+    // screen on a frame that shows one.
     const std::uint32_t* pixels() const;
     std::size_t pitch() const;
 
@@ -80,7 +81,6 @@ private:
     void drawOverlays();
     void holdFrame(bool draw, std::int16_t* audio);
     void releaseKeys();
-    void keepPicture();
 
     Log log_;
     NoteOnce notes_;
@@ -89,15 +89,13 @@ private:
     std::unique_ptr<SoundBank> bank_;
     std::unique_ptr<Mixer> mixer_;
 
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Raster> raster_; // the game's picture, as the game drew it last
+    std::unique_ptr<Raster> over_;   // a copy of it with the core's screen over it
+    bool overShown_ = false;         // the frame shown is over_'s
     std::unique_ptr<TextDrawer> text_;
     CoreControls controls_;
     std::vector<GameEvent> events_;
-    std::vector<std::uint32_t> clean_; // the game's last picture, without the core's screens
-    bool drawing_ = true;              // this frame is shown
-    bool rendered_ = false;            // the game drew into the picture this frame
+    bool drawing_ = true; // this frame is shown
 
     // The core's own part of the state.
     long frames_ = 0;    // frames of this game

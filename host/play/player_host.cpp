@@ -6,8 +6,8 @@
 
 #include "media/images.h"
 #include "media/sound.h"
-#include "media/text_drawer.h"
-#include "render/renderer.h"
+#include "raster/raster.h"
+#include "raster/text_drawer.h"
 #include "standin/stand_in_sound.h"
 
 const char* const kNoMediaNote = "no media folder: stand-in art for every picture, a stand-in for every sound";
@@ -35,13 +35,12 @@ void WholePictureSize(const MediaFolder& media, const RecordingHost::TextureInfo
     height = grid.drawHeight;
 }
 
-PlayerHost::PlayerHost(const MediaFolder& media, NoteOnce& notes, Renderer* renderer, TextDrawer* text,
-                       GameSound* sound)
-    : media_(media), notes_(notes), renderer_(renderer), text_(text), sound_(sound) {}
+PlayerHost::PlayerHost(const MediaFolder& media, NoteOnce& notes, Raster* raster, TextDrawer* text, GameSound* sound)
+    : media_(media), notes_(notes), raster_(raster), text_(text), sound_(sound) {}
 
 // The size of a frame as the picture drawn for it has it (a whole image's own size).
 bool PlayerHost::GetFrameSize(int texture, float& width, float& height) {
-    const FrameGrid* g = renderer_ != nullptr ? renderer_->grid(texture) : nullptr;
+    const FrameGrid* g = raster_ != nullptr ? raster_->grid(texture) : nullptr;
     if (g == nullptr) {
         return false;
     }
@@ -53,7 +52,7 @@ bool PlayerHost::GetFrameSize(int texture, float& width, float& height) {
 int PlayerHost::LoadTexture(const std::string& path, int /*mode*/, float frameWidth, float frameHeight, float originX,
                             float originY, float left, float top, float right, float bottom, int columns, int rows) {
     const int id = ++textures_;
-    if (renderer_ == nullptr) {
+    if (raster_ == nullptr) {
         return id;
     }
     const GridRequest request{frameWidth, frameHeight, originX, originY, left, top, right, bottom, columns, rows};
@@ -72,7 +71,7 @@ int PlayerHost::LoadTexture(const std::string& path, int /*mode*/, float frameWi
             notes_(path, "not in the media folder, drawing stand-in art");
         }
     }
-    if (!renderer_->setTexture(id, art.image, request)) {
+    if (!raster_->setTexture(id, art.image, request)) {
         notes_(path, "cannot make a texture of it");
     }
     return id;
@@ -106,21 +105,21 @@ void PlayerHost::reportStandIns() {
 
 void PlayerHost::DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
                             float scaleY, float u0, float v0, float u1, float v1) {
-    if (renderer_ != nullptr && drawing_) {
-        renderer_->drawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1);
+    if (raster_ != nullptr && drawing_) {
+        raster_->drawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1);
     }
 }
 
 void PlayerHost::SetClip(int left, int top, int right, int bottom) {
-    if (renderer_ != nullptr && drawing_) {
-        renderer_->setClip(left, top, right, bottom);
+    if (raster_ != nullptr && drawing_) {
+        raster_->setClip(left, top, right, bottom);
     }
 }
 
 void PlayerHost::DrawText(const std::string& key, float x, float y, float width, float height, int format,
                           std::uint32_t colour) {
-    if (renderer_ != nullptr && text_ != nullptr && drawing_) {
-        text_->draw(*renderer_, key, x, y, width, height, format, colour);
+    if (raster_ != nullptr && text_ != nullptr && drawing_) {
+        text_->draw(*raster_, key, x, y, width, height, format, colour);
     }
 }
 

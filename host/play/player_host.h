@@ -4,8 +4,8 @@
 // The host that carries out what the game asks of the player, behind the
 // recording host that records each call (so summaries, traces and watchers
 // see the same calls): textures from the media folder or the stand-in art,
-// sprites, clip and text through the renderer, sound through the mixer. Any
-// of the three may be absent (headless pictures have no sound). Texture ids
+// sprites, clip and text into the raster, sound through the mixer. Any of
+// the three may be absent (headless pictures have no sound). Texture ids
 // are handed out in order from 1, as the recording host would. Problems with media are reported once per path, not per
 // frame; pictures that are simply not in the media folder are counted, for one line after Initialize, unless they are
 // to be listed.
@@ -23,7 +23,7 @@
 // The one note for a run without any media folder.
 extern const char* const kNoMediaNote;
 
-class Renderer;
+class Raster;
 class TextDrawer;
 class GameSound;
 
@@ -44,7 +44,7 @@ void WholePictureSize(const MediaFolder& media, const RecordingHost::TextureInfo
 
 class PlayerHost final : public IMiniGameHost {
 public:
-    PlayerHost(const MediaFolder& media, NoteOnce& notes, Renderer* renderer, TextDrawer* text, GameSound* sound);
+    PlayerHost(const MediaFolder& media, NoteOnce& notes, Raster* raster, TextDrawer* text, GameSound* sound);
     virtual ~PlayerHost() = default;
     PlayerHost(const PlayerHost&) = delete;
     PlayerHost& operator=(const PlayerHost&) = delete;
@@ -52,7 +52,7 @@ public:
     void Reserved0() override {}
     int LoadTexture(const std::string& path, int mode, float frameWidth, float frameHeight, float originX,
                     float originY, float left, float top, float right, float bottom, int columns, int rows) override;
-    // The size of a frame as drawn; false for a texture the renderer lacks.
+    // The size of a frame as drawn; false for a texture the raster lacks.
     bool GetFrameSize(int texture, float& width, float& height) override;
     void Reserved3() override {}
     void DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
@@ -90,7 +90,7 @@ public:
 private:
     const MediaFolder& media_;
     NoteOnce& notes_;
-    Renderer* renderer_;
+    Raster* raster_;
     TextDrawer* text_;
     GameSound* sound_;
     int textures_ = 0; // handed out so far

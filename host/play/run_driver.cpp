@@ -88,8 +88,8 @@ int RunDriver::open(const Options& given, const Role& role) {
 bool RunDriver::startGame(const GameOutputs& out) {
     host_ = std::make_unique<RecordingHost>();
     player_.reset();
-    if (out.renderer != nullptr) {
-        player_ = std::make_unique<PlayerHost>(setup_.media, *out.notes, out.renderer, out.text, out.sound);
+    if (out.raster != nullptr) {
+        player_ = std::make_unique<PlayerHost>(setup_.media, *out.notes, out.raster, out.text, out.sound);
         player_->listStandIns = o_.verbose;
         host_->behind = player_.get();
     } else {

@@ -13,12 +13,12 @@
 //     RunDriver run;
 //     if (const int code = run.open(options, {.playerInput = true, .waitForPlayer = true}); code != 0)
 //         return code;                                 // one line on stderr said why
-//     run.hooks.beforeRender = [&] { renderer.beginFrame(); };
-//     if (!run.startGame({&notes, &renderer, &text, &sound})) return run.status();
+//     run.hooks.beforeRender = [&] { raster.beginFrame(); };
+//     if (!run.startGame({&notes, &raster, &text, &sound})) return run.status();
 //     while (!run.over()) {                            // once per frame:
 //         if (run.playerPlays()) run.input().key(kMessageKeyDown, vk);   // the player's own events
 //         run.step(secondsSinceLastFrame);             // events, Update, RenderFrame, checks
-//         // the picture: renderer's target; run.ended() / run.score() when the game is over
+//         // the picture: raster.pixels(); run.ended() / run.score() when the game is over
 //     }
 //     run.finishRecording();
 //     run.finishTrace(error);
@@ -49,18 +49,18 @@
 #include "play/summary.h"
 #include "setup.h"
 
-class Renderer;
+class Raster;
 class GameSound;
 class TextDrawer;
 
 // A one-line complaint on stderr, under the player's name.
 void RunFail(const std::string& message);
 
-// What a game is drawn and sounded with. With no renderer nothing is drawn
+// What a game is drawn and sounded with. With no raster nothing is drawn
 // and the game speaks to the recorder alone; the rest may be null too.
 struct GameOutputs {
-    NoteOnce* notes = nullptr; // needed with a renderer
-    Renderer* renderer = nullptr;
+    NoteOnce* notes = nullptr; // needed with a raster
+    Raster* raster = nullptr;
     TextDrawer* text = nullptr;
     GameSound* sound = nullptr;
 };
@@ -121,7 +121,7 @@ public:
     // module cannot be loaded again.
     bool playAgain();
     // The host the game speaks to, which counts and streams every call, and
-    // the one that draws and sounds them (null without a renderer).
+    // the one that draws and sounds them (null without a raster).
     RecordingHost& host() { return *host_; }
     PlayerHost* drawingHost() { return player_.get(); }
     // The one way in for the player's own keys and mouse.

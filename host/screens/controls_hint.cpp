@@ -2,17 +2,17 @@
 // and the scenery behind him.
 #include "screens/screens.h"
 
-#include "media/text_drawer.h"
-#include "render/renderer.h"
+#include "raster/raster.h"
+#include "raster/text_drawer.h"
 #include "screens/panels.h"
 
 namespace {
-constexpr SDL_Rect kPanel{104, 412, 594, 112};
+constexpr PixelRect kPanel{104, 412, 594, 112};
 } // namespace
 
-void DrawControlsHint(Renderer& renderer, TextDrawer& text, const HintKeys& keys) {
-    OpenScreen(renderer);
-    Fill(renderer.sdl(), kPanel, 20, 14, 8, 190);
+void DrawControlsHint(Raster& raster, TextDrawer& text, const HintKeys& keys) {
+    raster.useWholeScreen();
+    raster.fillRect(kPanel, kDarkBox);
     const int cx = kPanel.x + kPanel.w / 2;
     int y = kPanel.y + 10;
     // The keyboard's lines name the keys as the key map has them.
@@ -20,7 +20,7 @@ void DrawControlsHint(Renderer& renderer, TextDrawer& text, const HintKeys& keys
                                  "Player_HintStrikes|" + keys.high + "|" + keys.medium + "|" + keys.low,
                                  "Player_HintController", "Player_HintPadStrikes"};
     for (const std::string& key : lines) {
-        text.drawCentred(renderer, text.words(key), cx, y, 15, false, 0xFFF4E8C8);
+        text.drawCentred(raster, text.words(key), cx, y, 15, false, 0xFFF4E8C8);
         y += 24;
     }
 }

@@ -1,19 +1,13 @@
-// Rectangles for the player's own screens.
+// The darkened screen behind a panel, and hit tests.
 #include "screens/panels.h"
 
-#include "render/renderer.h"
+#include "raster/raster.h"
 
-void OpenScreen(Renderer& renderer) {
-    renderer.useWholeScreen();
-    SDL_RenderSetClipRect(renderer.sdl(), nullptr);
+void Dim(Raster& raster, std::uint8_t alpha) {
+    raster.useWholeScreen();
+    raster.fillRect(PixelRect{0, 0, kScreenWidth, kScreenHeight}, static_cast<std::uint32_t>(alpha) << 24);
 }
 
-void Fill(SDL_Renderer* r, const SDL_Rect& rect, Uint8 red, Uint8 green, Uint8 blue, Uint8 alpha) {
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, red, green, blue, alpha);
-    SDL_RenderFillRect(r, &rect);
-}
-
-void Dim(SDL_Renderer* r, Uint8 alpha) {
-    Fill(r, SDL_Rect{0, 0, kScreenWidth, kScreenHeight}, 0, 0, 0, alpha);
+bool Inside(const PixelRect& r, int x, int y) {
+    return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
 }

@@ -1,12 +1,10 @@
 // screens/: the player's own screens over the game: the end screen with the
 // best scores, the pause, the controls hint and the volume note.
 //
-// Each draws over whatever the renderer's target holds: the player's copy of
-// the game's last frame (the game's own screen is left as the game drew it),
-// and each is drawn by the player alone, never sent to the game.
+// Each draws over whatever the raster holds: the player's copy of the game's
+// last frame (the game's own picture is left as the game drew it), and each
+// is drawn by the player alone, never sent to the game.
 #pragma once
-
-#include <SDL.h>
 
 #include <cstddef>
 #include <optional>
@@ -15,7 +13,7 @@
 
 #include "play/scores.h"
 
-class Renderer;
+class Raster;
 class TextDrawer;
 
 // The best scores as the end screen shows them.
@@ -45,10 +43,10 @@ public:
     // Which button lies under a screen point.
     static Choice At(int x, int y);
     void hover(int x, int y) { hover_ = At(x, y); }
-    void draw(Renderer& renderer, TextDrawer& text) const;
+    void draw(Raster& raster, TextDrawer& text) const;
 
 private:
-    void drawBoard(Renderer& renderer, TextDrawer& text) const;
+    void drawBoard(Raster& raster, TextDrawer& text) const;
 
     int score_;
     std::optional<ScoreBoard> board_;
@@ -56,7 +54,7 @@ private:
 };
 
 // The pause: the frame dimmed, "Paused", and how to go on.
-void DrawPauseScreen(Renderer& renderer, TextDrawer& text);
+void DrawPauseScreen(Raster& raster, TextDrawer& text);
 
 // The keys the controls hint names: the keyboard's keys for the game's walk,
 // jump and strikes as the key map has them (a keys file may move them).
@@ -67,8 +65,8 @@ struct HintKeys {
 
 // The controls hint: the keys and the controller's buttons, over the floor of
 // a game's first screen, clear of the hero and the scenery behind him.
-void DrawControlsHint(Renderer& renderer, TextDrawer& text, const HintKeys& keys);
+void DrawControlsHint(Raster& raster, TextDrawer& text, const HintKeys& keys);
 
 // The volume note in the top right corner: music and sounds from 0 to 100,
 // or that the sound is off.
-void DrawVolumeNote(Renderer& renderer, TextDrawer& text, int music, int sounds, bool muted);
+void DrawVolumeNote(Raster& raster, TextDrawer& text, int music, int sounds, bool muted);

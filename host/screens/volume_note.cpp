@@ -3,18 +3,19 @@
 
 #include <string>
 
-#include "media/text_drawer.h"
-#include "render/renderer.h"
+#include "raster/raster.h"
+#include "raster/text_drawer.h"
 #include "screens/panels.h"
 
 namespace {
-constexpr SDL_Rect kNote{580, 6, 210, 30};
+constexpr PixelRect kNote{580, 6, 210, 30};
+constexpr std::uint32_t kNoteBox = 0xC8140E08; // a little darker than the hint's
 } // namespace
 
-void DrawVolumeNote(Renderer& renderer, TextDrawer& text, int music, int sounds, bool muted) {
-    OpenScreen(renderer);
-    Fill(renderer.sdl(), kNote, 20, 14, 8, 200);
+void DrawVolumeNote(Raster& raster, TextDrawer& text, int music, int sounds, bool muted) {
+    raster.useWholeScreen();
+    raster.fillRect(kNote, kNoteBox);
     const std::string key = muted ? std::string("Player_SoundOff")
                                   : "Player_Volume|" + std::to_string(music) + "|" + std::to_string(sounds);
-    text.drawCentred(renderer, text.words(key), kNote.x + kNote.w / 2, kNote.y + 6, 15, false, 0xFFF4E8C8);
+    text.drawCentred(raster, text.words(key), kNote.x + kNote.w / 2, kNote.y + 6, 15, false, 0xFFF4E8C8);
 }

@@ -8,9 +8,10 @@
 // [SECTION] Over the game
 #include <SDL.h>
 
+#include <cstring>
+
 #include "media/sound.h"
-#include "media/text_drawer.h"
-#include "render/renderer.h"
+#include "raster/text_drawer.h"
 #include "screens/screens.h"
 #include "window/keymap.h"
 #include "window/window_play.h"
@@ -42,7 +43,7 @@ void WindowPlay::setPaused(bool paused) {
 void WindowPlay::showPaused() {
     drawOverlays();
     text_.endFrame();
-    screen_.present(screen_.endScreen);
+    screen_.present(over_.pixels());
     last_ = SDL_GetPerformanceCounter();
 }
 
@@ -127,21 +128,19 @@ bool WindowPlay::drawOverlays() {
     if (!hint && !note && !paused_) {
         return false;
     }
-    SDL_SetRenderTarget(screen_.renderer, screen_.endScreen);
     if (!ended_) {
-        SDL_RenderSetClipRect(screen_.renderer, nullptr);
-        SDL_RenderCopy(screen_.renderer, screen_.screen, nullptr, nullptr);
+        std::memcpy(over_.pixels(), raster_.pixels(), Raster::kPixels * sizeof(std::uint32_t));
     }
     if (paused_) {
-        DrawPauseScreen(renderer_, text_);
+        DrawPauseScreen(over_, text_);
     }
     if (hint) {
         const HintKeys named{keys_.nameOf(kKeyLeft), keys_.nameOf(kKeyRight), keys_.nameOf(kKeySpace),
                              keys_.nameOf('A'),      keys_.nameOf('S'),       keys_.nameOf('D')};
-        DrawControlsHint(renderer_, text_, named);
+        DrawControlsHint(over_, text_, named);
     }
     if (note) {
-        DrawVolumeNote(renderer_, text_, volume_.music, volume_.sound, volume_.muted);
+        DrawVolumeNote(over_, text_, volume_.music, volume_.sound, volume_.muted);
     }
     return true;
 }

@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "media/sound.h"
-#include "media/text_drawer.h"
 #include "media/text_file.h"
 #include "play/player_host.h"
-#include "render/renderer.h"
+#include "raster/raster.h"
+#include "raster/text_drawer.h"
 #include "settings.h"
 #include "setup.h"
 #include "window/keymap.h"
@@ -86,10 +86,10 @@ int RunWindow(const Options& given, const KeyMap& keys) {
     int status = 0;
     {
         NoteOnce notes;
-        Renderer renderer(screen.renderer);
+        Raster raster;
         TextDrawer text(setup.strings);
         text.report = [&notes](const std::string& key, const std::string& why) { notes(key, why); };
-        if (!text.open(setup.font, setup.boldFont, error)) {
+        if (!setup.openText(text, error)) {
             notes("text", error);
         }
         SoundPlayer sound(setup.media, [&notes](const std::string& path, const std::string& why) { notes(path, why); });
@@ -99,7 +99,7 @@ int RunWindow(const Options& given, const KeyMap& keys) {
         }
         SDL_ShowCursor(SDL_DISABLE); // the game draws its own pointer
 
-        WindowPlay play(WindowParts{run, keys, screen, notes, renderer, text, sound});
+        WindowPlay play(WindowParts{run, keys, screen, notes, raster, text, sound});
         play.run();
         lastScore = play.lastScore();
         lastFinished = play.lastFinished();

@@ -8,15 +8,31 @@
 #include "window/window_play.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "media/images.h"
 #include "media/sound.h"
-#include "media/text_drawer.h"
 #include "play/player_host.h"
 #include "play/scores.h"
-#include "render/renderer.h"
+#include "raster/text_drawer.h"
 #include "setup.h"
 #include "window/keymap.h"
 #include "window/window_screen.h"
+
+namespace {
+// A raster's picture as PNG, opaque.
+bool WritePicture(const Raster& raster, const std::string& path, std::string& error) {
+    RgbaImage image(kScreenWidth, kScreenHeight);
+    const std::uint32_t* from = raster.pixels();
+    for (std::size_t i = 0; i < Raster::kPixels; ++i) {
+        image.pixels[i * 4] = static_cast<std::uint8_t>(from[i] >> 16);
+        image.pixels[i * 4 + 1] = static_cast<std::uint8_t>(from[i] >> 8);
+        image.pixels[i * 4 + 2] = static_cast<std::uint8_t>(from[i]);
+        image.pixels[i * 4 + 3] = 255;
+    }
+    return WritePng(image, path, error);
+}
+} // namespace
 
 void WindowFail(const std::string& message) {
     RunFail(message);
@@ -24,7 +40,7 @@ void WindowFail(const std::string& message) {
 
 WindowPlay::WindowPlay(const WindowParts& parts)
     : run_(parts.run), o_(parts.run.options()), keys_(parts.keys), screen_(parts.screen), notes_(parts.notes),
-      renderer_(parts.renderer), text_(parts.text), sound_(parts.sound), playerPlays_(parts.run.playerPlays()),
+      raster_(parts.raster), text_(parts.text), sound_(parts.sound), playerPlays_(parts.run.playerPlays()),
       ticks_(static_cast<double>(SDL_GetPerformanceFrequency())),
       // The default table holds the player's own games; a table named on the
       // command line takes the autopilot's too. (A replay watched here ends
@@ -36,11 +52,7 @@ WindowPlay::WindowPlay(const WindowParts& parts)
     volume_.sound = o_.soundVolume;
     volume_.muted = o_.mute;
     volume_.applyTo(sound_);
-    // The game draws into the screen texture.
-    run_.hooks.beforeRender = [this]() {
-        SDL_SetRenderTarget(screen_.renderer, screen_.screen);
-        renderer_.beginFrame();
-    };
+    run_.hooks.beforeRender = [this]() { raster_.beginFrame(); };
 }
 
 WindowPlay::~WindowPlay() {
@@ -88,9 +100,9 @@ void WindowPlay::run() {
         }
         const bool overlaid = drawOverlays();
         text_.endFrame();
-        takeScreenshots();
+        takeScreenshots(ended_ || overlaid ? over_ : raster_);
         const bool noticed = drawNotice(overlaid);
-        screen_.present(ended_ || overlaid || noticed ? screen_.endScreen : screen_.screen);
+        screen_.present(ended_ || overlaid || noticed ? over_.pixels() : raster_.pixels());
         if (o_.framesGiven && run_.shownFrames() >= o_.frames && !run_.replaying()) {
             running_ = false;
         }
@@ -109,7 +121,7 @@ void WindowPlay::startGame() {
     hint_ = playerPlays_;
     board_.reset();
     entered_ = false;
-    if (!run_.startGame(GameOutputs{&notes_, &renderer_, &text_, sound_.isOpen() ? &sound_ : nullptr}) || run_.over()) {
+    if (!run_.startGame(GameOutputs{&notes_, &raster_, &text_, sound_.isOpen() ? &sound_ : nullptr}) || run_.over()) {
         running_ = false; // a state the game refuses, or a replay of no frames
     }
 }
@@ -124,7 +136,7 @@ bool WindowPlay::startAgain() {
     if (!run_.playAgain()) {
         return false;
     }
-    renderer_.dropTextures();
+    raster_.dropTextures();
     startGame();
     SDL_ShowCursor(SDL_DISABLE);
     last_ = SDL_GetPerformanceCounter();
@@ -155,7 +167,7 @@ double WindowPlay::clock() {
     return elapsed;
 }
 
-// A frame of the game into the screen texture; a replay stops where it is
+// A frame of the game into the raster; a replay stops where it is
 // over or went its own way, and a game that has ended shows the end screen.
 void WindowPlay::stepGame(double elapsed) {
     run_.step(elapsed);
@@ -228,18 +240,16 @@ std::optional<ScoreBoard> WindowPlay::keepScore(int score, bool finished) {
 
 // The last game frame with the end screen over it.
 void WindowPlay::drawEndScreen() {
-    SDL_SetRenderTarget(screen_.renderer, screen_.endScreen);
-    SDL_RenderSetClipRect(screen_.renderer, nullptr);
-    SDL_RenderCopy(screen_.renderer, screen_.screen, nullptr, nullptr);
-    ended_->draw(renderer_, text_);
+    std::memcpy(over_.pixels(), raster_.pixels(), Raster::kPixels * sizeof(std::uint32_t));
+    ended_->draw(over_, text_);
 }
 
-// Screenshots are of the frame as drawn, before the present.
-void WindowPlay::takeScreenshots() {
+// Screenshots are of the picture as drawn, before the notice and the present.
+void WindowPlay::takeScreenshots(const Raster& shown) {
     for (const ScreenshotRequest& s : o_.screenshots) {
         if (s.frame == run_.shownFrames()) {
             std::string error;
-            if (screen_.screenshot(s.file, error)) {
+            if (WritePicture(shown, s.file, error)) {
                 std::fprintf(InfoStream(o_), "screenshot: %s (frame %ld)\n", s.file.c_str(), run_.shownFrames());
                 std::fflush(InfoStream(o_));
             } else {

@@ -15,13 +15,13 @@
 
 #include "options.h"
 #include "play/run_driver.h"
+#include "raster/raster.h"
 #include "screens/screens.h"
 #include "window/controller.h"
 #include "window/volume.h"
 
 class KeyMap;
 class NoteOnce;
-class Renderer;
 class SoundPlayer;
 class TextDrawer;
 struct WindowScreen;
@@ -35,7 +35,7 @@ struct WindowParts {
     const KeyMap& keys;
     WindowScreen& screen;
     NoteOnce& notes;
-    Renderer& renderer;
+    Raster& raster; // the game draws into it
     TextDrawer& text;
     SoundPlayer& sound;
 };
@@ -79,7 +79,7 @@ private:
     void leaveEndScreen();
     std::optional<ScoreBoard> keepScore(int score, bool finished);
     void drawEndScreen();
-    void takeScreenshots();
+    void takeScreenshots(const Raster& shown);
     void pace(Uint32 frameStart) const;
     // The player's comforts (window_comforts.cpp): the pause, its own keys,
     // the controllers, and what it draws over the game.
@@ -100,7 +100,8 @@ private:
     const KeyMap& keys_;
     WindowScreen& screen_;
     NoteOnce& notes_;
-    Renderer& renderer_;
+    Raster& raster_; // the game's picture, as it drew it
+    Raster over_;    // a copy of it with the player's own screens over it
     TextDrawer& text_;
     SoundPlayer& sound_;
     // Only the player's own play takes keys and mouse from the window.

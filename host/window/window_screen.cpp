@@ -1,6 +1,6 @@
 // The player's window: opening it with a vsynced renderer (or a software one)
-// on a driver that shows something, at a scale that fits the desktop, the two
-// screen textures, the letterboxed present and screenshots.
+// on a driver that shows something, at a scale that fits the desktop, the
+// picture's streaming texture and the letterboxed present.
 #include "window/window_screen.h"
 
 #include <algorithm>
@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "media/images.h"
-#include "render/renderer.h"
+#include "raster/raster.h"
 
 namespace {
 // SDL's video drivers that run without showing anything.
@@ -46,11 +45,8 @@ bool FitWindowSize(int& w, int& h, int usableW, int usableH) {
 }
 
 WindowScreen::~WindowScreen() {
-    if (endScreen != nullptr) {
-        SDL_DestroyTexture(endScreen);
-    }
-    if (screen != nullptr) {
-        SDL_DestroyTexture(screen);
+    if (picture != nullptr) {
+        SDL_DestroyTexture(picture);
     }
     if (renderer != nullptr) {
         SDL_DestroyRenderer(renderer);
@@ -97,10 +93,9 @@ bool WindowScreen::open(const Options& o, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window, kScreenWidth / 4, kScreenHeight / 4);
-    renderer = SDL_CreateRenderer(window, -1,
-                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer == nullptr) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -114,14 +109,14 @@ bool WindowScreen::open(const Options& o, std::string& error) {
     if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
         refreshRate = std::clamp(mode.refresh_rate, 24, 500);
     }
-    screen =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
-    endScreen =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
-    if (screen == nullptr || endScreen == nullptr) {
+    // The raster's words are SDL's ARGB8888: they go in as they are.
+    picture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    if (picture == nullptr) {
         error = std::string("cannot make the screen texture: ") + SDL_GetError();
         return false;
     }
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
     return true;
 }
 
@@ -146,27 +141,15 @@ void WindowScreen::toScreen(int wx, int wy, int& sx, int& sy) const {
     WindowToScreen(FitScreen(ow, oh), ow, oh, ww, wh, wx, wy, sx, sy);
 }
 
-void WindowScreen::present(SDL_Texture* what) {
-    SDL_SetRenderTarget(renderer, nullptr);
+void WindowScreen::present(const std::uint32_t* pixels) {
+    SDL_UpdateTexture(picture, nullptr, pixels, static_cast<int>(Raster::kPitch));
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     const Letterbox lb = letterbox();
     // Whole multiples stay sharp; anything else is smoothed.
-    SDL_SetTextureScaleMode(what, lb.w % kScreenWidth == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(picture, lb.w % kScreenWidth == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const SDL_Rect dst{lb.x, lb.y, lb.w, lb.h};
-    SDL_RenderCopy(renderer, what, nullptr, &dst);
+    SDL_RenderCopy(renderer, picture, nullptr, &dst);
     SDL_RenderPresent(renderer);
-}
-
-bool WindowScreen::screenshot(const std::string& file, std::string& error) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (s == nullptr || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
-        error = std::string("cannot read the screen: ") + SDL_GetError();
-        SDL_FreeSurface(s);
-        return false;
-    }
-    const bool ok = WriteSurfacePng(s, file, error);
-    SDL_FreeSurface(s);
-    return ok;
 }

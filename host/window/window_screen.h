@@ -1,10 +1,11 @@
-// The window the player plays in: SDL's window and renderer, the game's
-// 800 × 600 screen texture and the player's copy of it, the letterboxed
-// present, window points to screen points, and screenshots.
+// The window the player plays in: SDL's window and renderer, the one
+// streaming texture the raster's 800 × 600 picture goes into each frame, the
+// letterboxed present, and window points to screen points.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 
 #include "options.h"
@@ -18,10 +19,9 @@ bool FitWindowSize(int& w, int& h, int usableW, int usableH);
 struct WindowScreen {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* screen = nullptr;    // the game's 800 × 600 screen
-    SDL_Texture* endScreen = nullptr; // the last frame with the player's own screen over it (end, pause, hint)
-    bool vsync = false;               // what the renderer claims; the frame step does not rely on it
-    int refreshRate = 60;             // the display's, in frames a second (60 when it does not say)
+    SDL_Texture* picture = nullptr; // the 800 × 600 picture, streamed in once a frame
+    bool vsync = false;             // what the renderer claims; the frame step does not rely on it
+    int refreshRate = 60;           // the display's, in frames a second (60 when it does not say)
     int openedWidth = 0, openedHeight = 0;
 
     WindowScreen() = default;
@@ -41,8 +41,7 @@ struct WindowScreen {
     bool resizedTo(int& w, int& h) const;
     // A window point to a screen point.
     void toScreen(int wx, int wy, int& sx, int& sy) const;
-    // Shows `what` letterboxed in the window.
-    void present(SDL_Texture* what);
-    // The current target's 800 × 600 pixels as PNG.
-    bool screenshot(const std::string& file, std::string& error);
+    // Shows a raster's picture (800 × 600 words, 0xFFRRGGBB) letterboxed in
+    // the window: one upload into the streaming texture, scaled by SDL.
+    void present(const std::uint32_t* pixels);
 };

@@ -7,14 +7,16 @@
 // [SECTION] The notice
 #include <SDL.h>
 
-#include "media/text_drawer.h"
-#include "render/renderer.h"
+#include <cstring>
+
+#include "raster/text_drawer.h"
 #include "window/window_play.h"
 #include "window/window_screen.h"
 
 namespace {
 constexpr Uint64 kNoticeMilliseconds = 2000;
-constexpr SDL_Rect kNoticeBand{150, 78, 500, 34};
+constexpr PixelRect kNoticeBand{150, 78, 500, 34};
+constexpr std::uint32_t kNoticeShade = 0xAA000000;
 } // namespace
 
 // [SECTION] Quick slot and rewind ------------------------------------------------------------
@@ -68,17 +70,11 @@ bool WindowPlay::drawNotice(bool overOverlays) {
         notice_.clear();
         return false;
     }
-    SDL_Renderer* r = screen_.renderer;
-    SDL_SetRenderTarget(r, screen_.endScreen);
-    SDL_RenderSetClipRect(r, nullptr);
     if (!ended_ && !overOverlays) {
-        SDL_RenderCopy(r, screen_.screen, nullptr, nullptr);
+        std::memcpy(over_.pixels(), raster_.pixels(), Raster::kPixels * sizeof(std::uint32_t));
     }
-    renderer_.useWholeScreen();
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 170);
-    SDL_RenderFillRect(r, &kNoticeBand);
-    text_.drawCentred(renderer_, notice_, kNoticeBand.x + kNoticeBand.w / 2, kNoticeBand.y + 7, 18, false, 0xFFFFFFFF);
+    over_.useWholeScreen();
+    over_.fillRect(kNoticeBand, kNoticeShade);
+    text_.drawCentred(over_, notice_, kNoticeBand.x + kNoticeBand.w / 2, kNoticeBand.y + 7, 18, false, 0xFFFFFFFF);
     return true;
 }

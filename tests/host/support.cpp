@@ -1,6 +1,7 @@
 // The helpers behind the player tests.
 #include "support.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -108,4 +109,54 @@ bool Near(const Pixel& p, std::uint32_t rgb, int t) {
     return std::abs(p.r - static_cast<int>((rgb >> 16) & 0xFF)) <= t &&
            std::abs(p.g - static_cast<int>((rgb >> 8) & 0xFF)) <= t &&
            std::abs(p.b - static_cast<int>(rgb & 0xFF)) <= t;
+}
+
+VirtualDisplay::VirtualDisplay(const std::string& dir) {
+    RunCommand("cd " + Quote(dir) + " && (Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display " +
+               ">xvfb.log 2>&1 & echo $! > xvfb.pid)");
+    pid_ = std::atoi(ReadText(dir + "/xvfb.pid").c_str());
+    // Xvfb writes its display number once it is ready for clients.
+    for (int wait = 0; wait < 100 && ReadText(dir + "/display").empty(); ++wait) {
+        usleep(100000);
+    }
+    const std::string number = ReadText(dir + "/display");
+    if (!number.empty()) {
+        name = ":" + std::to_string(std::atoi(number.c_str()));
+    }
+    log = ReadText(dir + "/xvfb.log");
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+    }
+}
+
+std::vector<std::uint32_t> RgbWords(const RgbaImage& image) {
+    std::vector<std::uint32_t> out;
+    out.reserve(static_cast<std::size_t>(image.width) * image.height);
+    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+        out.push_back(static_cast<std::uint32_t>(image.pixels[i]) << 16 |
+                      static_cast<std::uint32_t>(image.pixels[i + 1]) << 8 | image.pixels[i + 2]);
+    }
+    return out;
+}
+
+std::size_t SeeThrough(const RgbaImage& image) {
+    std::size_t n = 0;
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) {
+        n += image.pixels[i] != 255;
+    }
+    return n;
+}
+
+std::size_t Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    if (a.size() != b.size()) {
+        return std::max(a.size(), b.size());
+    }
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        n += a[i] != b[i];
+    }
+    return n;
 }

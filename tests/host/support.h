@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "render/image.h"
 
@@ -31,9 +34,30 @@ inline std::string PlayerCommand() {
     return Quote(RAVELMOOR_PLAYER) + " --module " + Quote(RAVELMOOR_MODULE_PATH);
 }
 
+// An X server of our own (Xvfb, 1024 × 768 at 24 bits) for the tests that
+// open real windows, stopped when it goes. `name` is its display (":N"),
+// empty when it did not start; `log` says why.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(const std::string& dir);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    std::string name, log;
+
+private:
+    pid_t pid_ = 0;
+};
+
 struct Pixel {
     int r, g, b, a;
 };
 Pixel At(const RgbaImage& image, int x, int y);
 // Channels of the colour 0xRRGGBB within `tolerance` of the pixel.
 bool Near(const Pixel& p, std::uint32_t rgb, int tolerance);
+// A picture as 0xRRGGBB words, row by row, and how many of its pixels are
+// not opaque.
+std::vector<std::uint32_t> RgbWords(const RgbaImage& image);
+std::size_t SeeThrough(const RgbaImage& image);
+// How many words differ (the longer one's size when the sizes differ).
+std::size_t Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);

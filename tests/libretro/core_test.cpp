@@ -34,14 +34,7 @@ std::vector<std::uint32_t> ReadShot(const std::string& path) {
     RgbaImage image;
     std::string error;
     EXPECT_TRUE(ReadPicture(path, image, error)) << error;
-    std::vector<std::uint32_t> out;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t* p = image.at(x, y);
-            out.push_back(static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]);
-        }
-    }
-    return out;
+    return RgbWords(image);
 }
 
 // Runs the headless player with `arguments` and screenshots at `frames`.
@@ -58,17 +51,6 @@ std::map<long, std::vector<std::uint32_t>> HeadlessShots(const std::string& argu
         shots[f] = ReadShot(folder + "/" + std::to_string(f) + ".png");
     }
     return shots;
-}
-
-std::size_t Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-    if (a.size() != b.size()) {
-        return std::max(a.size(), b.size());
-    }
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        n += a[i] != b[i] ? 1 : 0;
-    }
-    return n;
 }
 
 bool Silent(const std::vector<std::int16_t>& samples) {

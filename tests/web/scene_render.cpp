@@ -1,4 +1,4 @@
-// Draws the fixed scene of host_scene.json with the native player's renderer
+// Draws the fixed scene of host_scene.json with the native player's raster
 // and text drawer, for the browser's host to be held against: writes the
 // scene's textures (made here from a formula) and the native picture.
 //
@@ -7,18 +7,19 @@
 // OUT_DIR gets one PNG per texture, named as the scene names it, and
 // native-1.png, native-2.png and so on, the 800 × 600 screen after each of
 // the scene's frames.
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "json.h"
 #include "media/images.h"
 #include "media/text.h"
-#include "media/text_drawer.h"
 #include "media/text_file.h"
-#include "render/renderer.h"
+#include "raster/raster.h"
+#include "raster/text_drawer.h"
 
 namespace {
 int Fail(const std::string& why) {
@@ -64,6 +65,24 @@ float F(const Json& j) {
 int I(const Json& j) {
     return static_cast<int>(j.number);
 }
+
+std::vector<std::uint8_t> FileBytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The picture as PNG.
+bool WritePicture(const Raster& raster, const std::string& path, std::string& error) {
+    RgbaImage image(kScreenWidth, kScreenHeight);
+    for (std::size_t i = 0; i < Raster::kPixels; ++i) {
+        const std::uint32_t p = raster.pixels()[i];
+        image.pixels[i * 4] = static_cast<std::uint8_t>(p >> 16);
+        image.pixels[i * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
+        image.pixels[i * 4 + 2] = static_cast<std::uint8_t>(p);
+        image.pixels[i * 4 + 3] = 255;
+    }
+    return WritePng(image, path, error);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,57 +98,45 @@ int main(int argc, char** argv) {
     if (!ParseJson(text, scene, error)) {
         return Fail(std::string(argv[1]) + ": " + error);
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (sdl == nullptr) {
-        return Fail(std::string("no software renderer: ") + SDL_GetError());
+    Raster raster;
+    std::string source;
+    for (const Json& line : scene["strings"].items) {
+        source += line.text + "\n";
     }
-    int status = 0;
-    {
-        Renderer renderer(sdl);
-        std::string source;
-        for (const Json& line : scene["strings"].items) {
-            source += line.text + "\n";
-        }
-        StringTable strings;
-        strings.parse(source);
-        TextDrawer words(strings);
-        if (!words.open(argv[3], argv[4], error)) {
-            return Fail(error);
-        }
-        int id = 0;
-        for (const Json& t : scene["textures"].items) {
-            const RgbaImage img = Texels(id, I(t["width"]), I(t["height"]));
-            const Json& g = t["grid"];
-            const GridRequest request{F(g[0]), F(g[1]), F(g[2]), F(g[3]), F(g[4]),
-                                      F(g[5]), F(g[6]), F(g[7]), I(g[8]), I(g[9])};
-            ++id;
-            if (!WritePng(img, out + "/" + t["name"].text, error) || !renderer.setTexture(id, img, request)) {
-                return Fail(t["name"].text + ": " + error);
-            }
-        }
-        int shown = 0;
-        for (const Json& frame : scene["frames"].items) {
-            renderer.beginFrame();
-            for (const Json& c : frame.items) {
-                const std::string& op = c[0].text;
-                if (op == "clip") {
-                    renderer.setClip(I(c[1]), I(c[2]), I(c[3]), I(c[4]));
-                } else if (op == "sprite") {
-                    renderer.drawSprite(I(c[1]), F(c[2]), F(c[3]), I(c[4]), 0, Colour(c[5]), F(c[6]), F(c[7]), 0, 0, 1,
-                                        1);
-                } else if (op == "text") {
-                    words.draw(renderer, c[1].text, F(c[2]), F(c[3]), F(c[4]), F(c[5]), I(c[6]), Colour(c[7]));
-                }
-            }
-            words.endFrame();
-            SDL_RenderFlush(sdl);
-            if (!WriteSurfacePng(surface, out + "/native-" + std::to_string(++shown) + ".png", error)) {
-                status = Fail(error);
-            }
+    StringTable strings;
+    strings.parse(source);
+    TextDrawer words(strings);
+    if (!words.open(FileBytes(argv[3]), FileBytes(argv[4]), error)) {
+        return Fail(error);
+    }
+    int id = 0;
+    for (const Json& t : scene["textures"].items) {
+        const RgbaImage img = Texels(id, I(t["width"]), I(t["height"]));
+        const Json& g = t["grid"];
+        const GridRequest request{F(g[0]), F(g[1]), F(g[2]), F(g[3]), F(g[4]),
+                                  F(g[5]), F(g[6]), F(g[7]), I(g[8]), I(g[9])};
+        ++id;
+        if (!WritePng(img, out + "/" + t["name"].text, error) || !raster.setTexture(id, img, request)) {
+            return Fail(t["name"].text + ": " + error);
         }
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    int status = 0, shown = 0;
+    for (const Json& frame : scene["frames"].items) {
+        raster.beginFrame();
+        for (const Json& c : frame.items) {
+            const std::string& op = c[0].text;
+            if (op == "clip") {
+                raster.setClip(I(c[1]), I(c[2]), I(c[3]), I(c[4]));
+            } else if (op == "sprite") {
+                raster.drawSprite(I(c[1]), F(c[2]), F(c[3]), I(c[4]), 0, Colour(c[5]), F(c[6]), F(c[7]), 0, 0, 1, 1);
+            } else if (op == "text") {
+                words.draw(raster, c[1].text, F(c[2]), F(c[3]), F(c[4]), F(c[5]), I(c[6]), Colour(c[7]));
+            }
+        }
+        words.endFrame();
+        if (!WritePicture(raster, out + "/native-" + std::to_string(++shown) + ".png", error)) {
+            status = Fail(error);
+        }
+    }
     return status;
 }

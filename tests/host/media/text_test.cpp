@@ -4,7 +4,7 @@
 
 #include "json.h"
 #include "media/text.h"
-#include "media/text_drawer.h"
+#include "raster/text_drawer.h"
 #include "support.h"
 
 // The cases are shared with the browser host's tests, so both players turn
@@ -68,7 +68,7 @@ TEST(TextBoxes, FormatsPlaceTheLineAsTheWindowsFlagsDo) {
         {8, 100, 110}, // bottom
     };
     for (const Case& c : cases) {
-        const SDL_Point p = PlaceText(c.format, 100, 50, 200, 100, 100, 40);
+        const TextPoint p = PlaceText(c.format, 100, 50, 200, 100, 100, 40);
         EXPECT_EQ(p.x, c.x) << "format " << c.format;
         EXPECT_EQ(p.y, c.y) << "format " << c.format;
     }

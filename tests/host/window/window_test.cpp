@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -85,19 +86,13 @@ protected:
             }
         }
         dir = FreshFolder("window");
-        RunCommand("cd " + Quote(dir) + " && (Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display " +
-                   ">xvfb.log 2>&1 & echo $! > xvfb.pid)");
-        xvfb = Trimmed(ReadText(dir + "/xvfb.pid"));
-        ASSERT_TRUE(WaitFor([&] { return !ReadText(dir + "/display").empty(); }, 10s)) << ReadText(dir + "/xvfb.log");
-        display = ":";
-        display += std::to_string(Trimmed(ReadText(dir + "/display")));
+        xvfb = std::make_unique<VirtualDisplay>(dir);
+        ASSERT_FALSE(xvfb->name.empty()) << xvfb->log;
+        display = xvfb->name;
     }
     void TearDown() override {
         if (Alive(player)) {
             kill(player, SIGTERM);
-        }
-        if (Alive(xvfb)) {
-            kill(xvfb, SIGTERM);
         }
     }
     // Starts the player with a trace (and any further options) and returns
@@ -147,7 +142,8 @@ protected:
     }
 
     std::string dir, display;
-    pid_t xvfb = 0, player = 0;
+    std::unique_ptr<VirtualDisplay> xvfb;
+    pid_t player = 0;
 };
 
 int Differences(const RgbaImage& a, const RgbaImage& b, int x0, int y0, int x1, int y1) {
