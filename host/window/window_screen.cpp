@@ -33,6 +33,28 @@ int FittingScale(int asked) {
 }
 } // namespace
 
+SDL_Texture* MakePictureTexture(SDL_Renderer* renderer) {
+    // The raster's words are SDL's ARGB8888: they go in as they are, and
+    // replace whatever is under them.
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    if (t != nullptr) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    }
+    return t;
+}
+
+void DrawPicture(SDL_Renderer* renderer, SDL_Texture* texture, const std::uint32_t* pixels, const Letterbox& box) {
+    SDL_UpdateTexture(texture, nullptr, pixels, static_cast<int>(Raster::kPitch));
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    // Whole multiples stay sharp; anything else is smoothed.
+    SDL_SetTextureScaleMode(texture, box.w % kScreenWidth == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const SDL_Rect dst{box.x, box.y, box.w, box.h};
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+}
+
 bool FitWindowSize(int& w, int& h, int usableW, int usableH) {
     if (usableW <= 0 || usableH <= 0 || (w <= usableW && h <= usableH)) {
         return false;
@@ -109,14 +131,11 @@ bool WindowScreen::open(const Options& o, std::string& error) {
     if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
         refreshRate = std::clamp(mode.refresh_rate, 24, 500);
     }
-    // The raster's words are SDL's ARGB8888: they go in as they are.
-    picture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    picture = MakePictureTexture(renderer);
     if (picture == nullptr) {
         error = std::string("cannot make the screen texture: ") + SDL_GetError();
         return false;
     }
-    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
     return true;
 }
 
@@ -142,14 +161,6 @@ void WindowScreen::toScreen(int wx, int wy, int& sx, int& sy) const {
 }
 
 void WindowScreen::present(const std::uint32_t* pixels) {
-    SDL_UpdateTexture(picture, nullptr, pixels, static_cast<int>(Raster::kPitch));
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    const Letterbox lb = letterbox();
-    // Whole multiples stay sharp; anything else is smoothed.
-    SDL_SetTextureScaleMode(picture, lb.w % kScreenWidth == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    const SDL_Rect dst{lb.x, lb.y, lb.w, lb.h};
-    SDL_RenderCopy(renderer, picture, nullptr, &dst);
+    DrawPicture(renderer, picture, pixels, letterbox());
     SDL_RenderPresent(renderer);
 }

@@ -16,6 +16,14 @@
 // fits already (or the desktop gives no size).
 bool FitWindowSize(int& w, int& h, int usableW, int usableH);
 
+// The picture's streaming texture (ARGB8888, the raster's own words) for
+// `renderer`; null with SDL's reason in SDL_GetError.
+SDL_Texture* MakePictureTexture(SDL_Renderer* renderer);
+// One upload of a raster's picture (800 × 600 words, 0xFFRRGGBB) into that
+// texture, drawn by SDL into `box` on the renderer's target over black bars;
+// not presented.
+void DrawPicture(SDL_Renderer* renderer, SDL_Texture* texture, const std::uint32_t* pixels, const Letterbox& box);
+
 struct WindowScreen {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;

@@ -194,7 +194,7 @@ TEST(PlayerProgram, InputFilesAreRegularFilesWithinTheirBoundsInEveryKindOfRun) 
         {"--keys " + Quote(bigText), "it is larger than 4 MB, the most such a file may hold"},
         {"--replay " + Quote(bigReplay), "it is larger than 64 MB, the most such a file may hold"},
         {"--font /dev/zero", "cannot use font file /dev/zero: it is a device"},
-        {"--font " + Quote(dir + "/words.txt"), "not a font SDL_ttf can open"},
+        {"--font " + Quote(dir + "/words.txt"), "cannot use font file " + dir + "/words.txt: "},
         {"--font " + Quote(dir + "/none.ttf"), "none.ttf: No such file or directory"},
     };
     const std::string art = "--export-art " + Quote(dir + "/art");

@@ -1,12 +1,16 @@
 // One frame is the same bytes in every native player: the headless run's
-// screenshot, the window's picture (what it streams into its texture, read
-// back by --screenshot) and the frontend core's frame, all drawn by the one
-// raster. Each moment starts from a state of a seeded run on one of the four
+// screenshot, the window's picture (its --screenshot, the bytes it uploads,
+// put through the window's streaming texture onto an SDL software target of
+// 800 × 600 and read back) and the frontend core's frame, all drawn by the
+// one raster. Each moment starts from a state of a seeded run on one of the four
 // levels and lets the autopilot play on to a frame with the HUD's text, the
 // view's clip, and the fades, scaled scenery and faded sprites the game
 // draws there.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +19,7 @@
 #include "play/savestates.h"
 #include "support.h"
 #include "test_frontend.h"
+#include "window/window_screen.h"
 
 namespace {
 struct Moment {
@@ -23,7 +28,11 @@ struct Moment {
     long frames;       // played from it
 };
 constexpr Moment kMoments[] = {
-    {"level 1, the ship", "seed2_frame000850_level1", 90},
+    {"level 1: a heart rises, fading, from a blow", "seed2_frame000850_level1", 30},
+    {"level 2: the island drawn wider than its picture", "seed2_frame004250_level2", 30},
+    {"level 3: the beach, the ship and a heart", "seed2_frame007650_level3", 30},
+    {"level 4: the rescue, a stalactite fading in", "seed2_frame022950_level4", 40},
+    {"the fade back to the ship, half dark", "seed2_frame024650_level1", 40},
 };
 
 class SamePicture : public ::testing::Test {
@@ -71,6 +80,36 @@ protected:
         return f.picture();
     }
 
+    // The words (0xRRGGBB) as the window shows them at scale 1: one upload
+    // into its streaming texture, drawn by SDL, read back.
+    static std::vector<std::uint32_t> Streamed(const std::vector<std::uint32_t>& words) {
+        std::vector<std::uint32_t> picture(words.size()), shown;
+        std::transform(words.begin(), words.end(), picture.begin(), [](std::uint32_t w) { return w | 0xFF000000u; });
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = target != nullptr ? SDL_CreateSoftwareRenderer(target) : nullptr;
+        SDL_Texture* texture = renderer != nullptr ? MakePictureTexture(renderer) : nullptr;
+        EXPECT_NE(texture, nullptr) << SDL_GetError();
+        if (texture != nullptr && picture.size() == 800u * 600u) {
+            DrawPicture(renderer, texture, picture.data(), Letterbox{});
+            SDL_RenderFlush(renderer);
+            for (int y = 0; y < 600; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(
+                    static_cast<const std::uint8_t*>(target->pixels) + static_cast<std::size_t>(y) * target->pitch);
+                for (int x = 0; x < 800; ++x) {
+                    shown.push_back(row[x] & 0xFFFFFFu);
+                }
+            }
+        }
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        SDL_FreeSurface(target);
+        return shown;
+    }
+
     static std::string State(const Moment& m) { return std::string(RAVELMOOR_STATE_CORPUS) + "/" + m.state; }
 
     std::string dir;
@@ -81,8 +120,8 @@ protected:
 TEST_F(SamePicture, TheHeadlessRunTheWindowAndTheCoreShowTheSameBytes) {
     // The window as the window tests run it: a real X11 window, SDL's software renderer.
     const std::string window = "DISPLAY=" + xvfb->name + " SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software " +
-                               "XDG_CONFIG_HOME=" + Quote(dir + "/config") + " XDG_DATA_HOME=" +
-                               Quote(dir + "/data") + " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + PlayerCommand();
+                               "XDG_CONFIG_HOME=" + Quote(dir + "/config") + " XDG_DATA_HOME=" + Quote(dir + "/data") +
+                               " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + PlayerCommand();
     const std::string headless = PlayerCommand() + " --headless";
     int n = 0;
     for (const Moment& m : kMoments) {
@@ -90,7 +129,7 @@ TEST_F(SamePicture, TheHeadlessRunTheWindowAndTheCoreShowTheSameBytes) {
         const std::string tag = std::to_string(++n);
         const std::vector<std::uint32_t> shot = Shot(headless, m, "headless-" + tag);
         ASSERT_EQ(shot.size(), 800u * 600u);
-        EXPECT_EQ(Differing(Shot(window, m, "window-" + tag), shot), 0u) << "the window's picture";
+        EXPECT_EQ(Differing(Streamed(Shot(window, m, "window-" + tag)), shot), 0u) << "the window's picture";
         EXPECT_EQ(Differing(CoreFrame(m), shot), 0u) << "the core's frame";
     }
 }
