@@ -56,34 +56,6 @@ std::string CoreMediaFolder(const char* content, const std::string& systemDir) {
     return game.empty() ? std::string() : ChildFolder(game, "media");
 }
 
-SoundBank::Source MediaSounds(const MediaFolder& media) {
-    return [&media](const std::string& path, std::vector<std::uint8_t>* bytes, std::string& why) {
-        std::optional<std::string> file = media.find(path, &why);
-        for (const char* extension : {".wav", ".mp3"}) {
-            if (!file) {
-                file = media.find(WithExtension(path, extension));
-            }
-        }
-        if (!file) {
-            return false;
-        }
-        why.clear();
-        if (bytes == nullptr) {
-            return true;
-        }
-        // One byte past the bound tells a file that is larger.
-        if (!media.readStart(*file, kMostSoundFileBytes + 1, *bytes, why)) {
-            return false;
-        }
-        if (bytes->size() > kMostSoundFileBytes) {
-            why = *file + ": larger than " + std::to_string(kMostSoundFileBytes >> 20) + " MB";
-            bytes->clear();
-            return false;
-        }
-        return true;
-    };
-}
-
 bool IsPackPath(const std::string& path) {
     if (path.size() < 4) {
         return false;

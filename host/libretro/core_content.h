@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "libretro/sound_bank.h"
 #include "media/media.h"
 
 // The extensions the frontend offers as content.
@@ -21,5 +20,3 @@ std::string CoreMediaFolder(const char* content, const std::string& systemDir);
 
 // Whether a content path is a zip pack, by its extension.
 bool IsPackPath(const std::string& path);
-// The sound files of a media folder or pack, read whole and bounded.
-SoundBank::Source MediaSounds(const MediaFolder& media);

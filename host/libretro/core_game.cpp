@@ -93,7 +93,7 @@ bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, c
             notes_("pack", why + "; stand-in art and sounds");
         }
     }
-    bank_ = std::make_unique<SoundBank>(MediaSounds(run_.setup().media),
+    bank_ = std::make_unique<SoundBank>(run_.setup().media,
                                         [this](const std::string& path, const std::string& why) { notes_(path, why); });
     mixer_ = std::make_unique<Mixer>(*bank_);
     mixer_->setLevels(settings.musicVolume, settings.soundVolume);

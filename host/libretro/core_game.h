@@ -18,7 +18,7 @@
 
 #include "libretro/core_input.h"
 #include "libretro/mixer.h"
-#include "libretro/sound_bank.h"
+#include "media/sound_bank.h"
 #include "play/player_host.h"
 #include "play/run_driver.h"
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "libretro/sound_bank.h"
 #include "media/game_sound.h"
+#include "media/sound_bank.h"
 
 // Samples of one frame at 60 frames a second.
 constexpr std::size_t kFramesPerRun = kMixRate / 60;

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "media/images.h"
-#include "media/sound.h"
+#include "media/game_sound.h"
 #include "raster/raster.h"
 #include "raster/text_drawer.h"
 #include "standin/stand_in_sound.h"
