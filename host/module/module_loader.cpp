@@ -1,10 +1,13 @@
-// dlopen of the module, lookup of its exports.
+// dlopen of the module, lookup of its exports, and the loader's hold on it.
 #include "module/module_loader.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 // An installed player finds the module at this path from its own folder
 // (games/ beside lib/), so the installed tree can be moved anywhere.
@@ -59,4 +62,38 @@ void UnloadModule(LoadedModule& module) {
         dlclose(module.handle);
     }
     module = LoadedModule{};
+}
+
+bool ModuleStillLoaded(const std::string& path) {
+    const std::string where = path.find('/') == std::string::npos ? "./" + path : path;
+    void* h = dlopen(where.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (h != nullptr) {
+        dlclose(h);
+        return true;
+    }
+    return false;
+}
+
+std::string CopyModuleAside(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        dir = ".";
+    }
+    const std::string pattern = (dir / "ravelmoor-module-XXXXXX.so").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemps(name.data(), 3);
+    if (fd < 0) {
+        return {};
+    }
+    close(fd);
+    std::ifstream in(path, std::ios::binary);
+    std::ofstream out(name.data(), std::ios::binary);
+    out << in.rdbuf();
+    if (!in.good() || !out) {
+        unlink(name.data());
+        return {};
+    }
+    return name.data();
 }

@@ -83,7 +83,8 @@ std::string DescribeCall(const HostCall& c) {
 std::string DescribeCalls(const std::vector<HostCall>& calls) {
     std::string out;
     for (std::size_t i = 0; i < calls.size(); ++i) {
-        out += Format("  %3zu ", i) + DescribeCall(calls[i]) + "\n";
+        // %lu rather than %zu: MinGW checks this format by msvcrt's rules.
+        out += Format("  %3lu ", static_cast<unsigned long>(i)) + DescribeCall(calls[i]) + "\n";
     }
     return out;
 }

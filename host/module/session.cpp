@@ -1,34 +1,7 @@
 // Module loading for play and play again.
 #include "module/session.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <vector>
-
-namespace {
-// Whether the dynamic loader still holds `path` (a module that cannot be
-// unloaded keeps its state, and loading it again would not reset it).
-bool StillLoaded(const std::string& path) {
-    const std::string where = path.find('/') == std::string::npos ? "./" + path : path;
-    void* h = dlopen(where.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (h != nullptr) {
-        dlclose(h);
-        return true;
-    }
-    return false;
-}
-
-bool CopyFile(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-    return in.good() && static_cast<bool>(out);
-}
-} // namespace
 
 bool GameSession::load(const std::string& path, std::optional<std::uint32_t> seed, std::string& error) {
     unload();
@@ -78,27 +51,13 @@ bool GameSession::reload(std::string& error) {
     UnloadModule(module_);
     client_ = nullptr;
     std::string loadFrom = path;
-    if (StillLoaded(path)) {
+    if (ModuleStillLoaded(path)) {
         // The loader would hand back the old state: load a private copy instead.
         if (!copyPath_.empty()) {
             unlink(copyPath_.c_str());
         }
-        std::error_code ec;
-        std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-        if (ec) {
-            dir = ".";
-        }
-        const std::string pattern = (dir / "ravelmoor-module-XXXXXX.so").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        const int fd = mkstemps(name.data(), 3);
-        if (fd < 0) {
-            error = "cannot make a fresh copy of the module";
-            return false;
-        }
-        close(fd);
-        copyPath_ = name.data();
-        if (!CopyFile(path, copyPath_)) {
+        copyPath_ = CopyModuleAside(path);
+        if (copyPath_.empty()) {
             error = "cannot make a fresh copy of the module";
             return false;
         }
