@@ -8,13 +8,10 @@
 // [SECTION] The lock
 #include "media/kept_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +19,7 @@
 #include <random>
 #include <system_error>
 
+#include "media/file_system.h"
 #include "media/text_file.h"
 
 namespace fs = std::filesystem;
@@ -36,18 +34,17 @@ constexpr int kMostLinks = 40;
 bool FollowLinks(const std::string& path, std::string& target, std::string& why) {
     std::string at = path;
     for (int hops = 0; hops <= kMostLinks; ++hops) {
-        struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        std::string held;
+        const LinkAt link = ReadLink(at, held);
+        if (link == LinkAt::None) {
             target = at;
             return true;
         }
-        char buf[PATH_MAX];
-        const ssize_t n = ::readlink(at.c_str(), buf, sizeof buf);
-        if (n < 0 || static_cast<std::size_t>(n) >= sizeof buf) {
+        if (link == LinkAt::Unreadable) {
             why = "it is a link that cannot be read";
             return false;
         }
-        fs::path next(std::string(buf, static_cast<std::size_t>(n)));
+        fs::path next(held);
         at = (next.is_relative() ? fs::path(at).parent_path() / next : next).string();
     }
     why = "it is a loop of links";
@@ -68,10 +65,9 @@ bool MakeFolder(const fs::path& folder, std::string& why) {
 }
 
 // A new file beside `target` under a name no other run has (NAME.tmp-
-// and twelve hex digits), made by this call alone: O_EXCL never opens what
-// is there already, a link included, so a leftover of a run that was killed
+// and twelve hex digits), made by this call alone: what is there already,
+// a link included, is never opened, so a leftover of a run that was killed
 // or a link planted under the name is passed by, never written through.
-// (open() rather than mkstemp() so that a new file gets the umask's mode.)
 int CreateTemporary(const std::string& target, std::string& temp, std::string& why) {
     thread_local std::mt19937_64 draw{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
                                       static_cast<std::uint64_t>(::getpid())};
@@ -79,7 +75,7 @@ int CreateTemporary(const std::string& target, std::string& temp, std::string& w
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%012llx", static_cast<unsigned long long>(draw() & 0xffffffffffffULL));
         temp = target + ".tmp-" + suffix;
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = CreateNewFile(temp);
         if (fd >= 0) {
             return fd;
         }
@@ -90,15 +86,6 @@ int CreateTemporary(const std::string& target, std::string& temp, std::string& w
     }
     why = "cannot make a temporary file beside it: every name tried is taken";
     return -1;
-}
-
-// So that the rename itself survives a power cut.
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // The first of NAME.damaged, NAME.damaged-2, ... that is not taken.
@@ -166,7 +153,7 @@ std::string OutputProblem(const std::string& path) {
     }
     // Not there yet: the nearest folder on its way that is there must be a folder.
     for (fs::path dir = fs::path(target).parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (::stat(dir.c_str(), &st) == 0) {
+        if (::stat(dir.string().c_str(), &st) == 0) {
             return S_ISDIR(st.st_mode) ? std::string() : dir.string() + " is not a folder";
         }
         if (dir == dir.parent_path()) {
@@ -247,9 +234,7 @@ bool WriteKeptFileWith(const std::string& path, const std::function<bool(std::FI
         return fail(why);
     }
     // A file written over keeps who may read it.
-    if (struct stat old{}; ::stat(target.c_str(), &old) == 0) {
-        (void)::fchmod(fd, old.st_mode & 07777);
-    }
+    CopyPermissions(target, fd);
     std::FILE* f = ::fdopen(fd, "wb");
     if (f == nullptr) {
         why = std::strerror(errno);
@@ -259,7 +244,7 @@ bool WriteKeptFileWith(const std::string& path, const std::function<bool(std::FI
     }
     errno = 0;
     bool ok = write(f, why);
-    if (ok && (std::fflush(f) != 0 || std::ferror(f) != 0 || ::fsync(::fileno(f)) != 0)) {
+    if (ok && (std::fflush(f) != 0 || std::ferror(f) != 0 || !SyncFile(::fileno(f)))) {
         ok = false;
         why = std::strerror(errno != 0 ? errno : EIO);
     }
@@ -274,7 +259,7 @@ bool WriteKeptFileWith(const std::string& path, const std::function<bool(std::FI
         ok = false;
         why = problem;
     }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (ok && !ReplaceFile(temp, target)) {
         ok = false;
         why = std::string("cannot put it in place: ") + std::strerror(errno);
     }
@@ -282,7 +267,8 @@ bool WriteKeptFileWith(const std::string& path, const std::function<bool(std::FI
         ::unlink(temp.c_str());
         return fail(why);
     }
-    SyncFolder(folder);
+    // So that the rename itself survives a power cut.
+    SyncFolder(folder.string());
     return true;
 }
 
@@ -293,7 +279,7 @@ std::FILE* OpenOutputFile(const std::string& path, std::string& error) {
         return nullptr;
     }
     // Not emptied, and not waited on, until it is known to be a regular file.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = OpenToWrite(target);
     if (fd < 0) {
         error = std::strerror(errno);
         return nullptr;
@@ -303,7 +289,7 @@ std::FILE* OpenOutputFile(const std::string& path, std::string& error) {
         error = std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
         error = std::string("it is ") + KindOf(st.st_mode);
-    } else if (::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0) {
+    } else if (!StartWriting(fd)) {
         error = std::strerror(errno);
     } else if (std::FILE* f = ::fdopen(fd, "wb"); f != nullptr) {
         return f;
@@ -340,7 +326,7 @@ bool KeptFileLock::take(const std::string& path, std::string& error) {
     if (!MakeFolder(fs::path(lock).parent_path(), why)) {
         return fail(why);
     }
-    fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd_ = OpenLockFile(lock);
     if (fd_ < 0) {
         return fail(errno == ELOOP ? std::string("it is a link") : std::strerror(errno));
     }
@@ -351,10 +337,8 @@ bool KeptFileLock::take(const std::string& path, std::string& error) {
     if (!S_ISREG(st.st_mode)) {
         return fail(std::string("it is ") + KindOf(st.st_mode));
     }
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            return fail(std::strerror(errno));
-        }
+    if (!LockWhole(fd_)) {
+        return fail(std::strerror(errno));
     }
     return true;
 }

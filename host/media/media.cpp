@@ -2,15 +2,14 @@
 // cached per folder.
 #include "media/media.h"
 
+#include "media/file_system.h"
 #include "media/text_file.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cstdlib>
 #include <fstream>
 
@@ -19,11 +18,6 @@ namespace {
 bool IsFolder(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string RealPath(const std::string& path) {
-    char buf[PATH_MAX];
-    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
 }
 
 // The first `most` bytes of a file, or all of a shorter one, in a buffer no
@@ -218,7 +212,7 @@ std::optional<std::string> MediaFolder::find(const std::string& mediaPath, std::
         return skip("it is a link that leads nowhere");
     }
     const bool inside = !realRoot_.empty() && real.compare(0, realRoot_.size(), realRoot_) == 0 &&
-                        (realRoot_ == "/" || real.size() == realRoot_.size() || real[realRoot_.size()] == '/');
+                        (realRoot_.back() == '/' || real.size() == realRoot_.size() || real[realRoot_.size()] == '/');
     if (!inside) {
         return skip("it is a link that leads out of the media folder");
     }
@@ -227,17 +221,6 @@ std::optional<std::string> MediaFolder::find(const std::string& mediaPath, std::
         return skip(why);
     }
     return at;
-}
-
-std::string ProgramFolder() {
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) {
-        return ".";
-    }
-    const std::string exe(buf, static_cast<std::size_t>(n));
-    const std::size_t slash = exe.rfind('/');
-    return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
 }
 
 std::string DefaultMediaFolder() {

@@ -1,8 +1,6 @@
 // The player's text-file helpers: the bounded reader and line walking.
 #include "media/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -10,28 +8,14 @@
 #include <cstring>
 #include <sstream>
 
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "a folder";
-    }
-    if (S_ISFIFO(mode)) {
-        return "a pipe";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
-    }
-    return "something else";
-}
+#include "media/file_system.h"
 
 namespace {
 
-// Opens without waiting: a pipe with nobody writing to it would hold open()
-// until someone does.
+// Opens without waiting on a pipe (file_system.h), and keeps it open only if
+// it is a regular file.
 int OpenRegular(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenToRead(path);
     if (fd < 0) {
         error = std::strerror(errno);
         return -1;

@@ -4,8 +4,6 @@
 // three in setting_lines.h).
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -26,9 +24,6 @@ bool ReadTextFile(const std::string& path, std::size_t most, std::string& out, s
 // Whether `path` names a regular file (through any links); false with the
 // reason as above.
 bool IsRegularFile(const std::string& path, std::string& error);
-// What a file that is not a regular one is: "a folder", "a pipe", "a
-// socket", "a device", from its stat mode.
-const char* KindOf(mode_t mode);
 // ReadTextFile with the bound for text files, for callers that need no reason.
 bool ReadWholeFile(const std::string& path, std::string& out);
 // "4 MB" for a bound in whole megabytes.
