@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "libretro/core_content.h"
+#include "libretro/core_fonts.h"
 #include "libretro/linked_game.h"
 #include "libretro/zip_pack.h"
 #include "module/recording_host.h"
@@ -101,7 +102,11 @@ bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, c
     over_ = std::make_unique<Raster>();
     text_ = std::make_unique<TextDrawer>(run_.setup().strings);
     text_->report = [this](const std::string& key, const std::string& why) { notes_(key, why); };
-    if (std::string why; !run_.setup().openText(*text_, why)) {
+    // The fonts built into the core (the Windows cores), else the player's font files.
+    std::string why;
+    std::vector<std::uint8_t> builtIn = BuiltInFont(false);
+    if (!(builtIn.empty() ? run_.setup().openText(*text_, why)
+                          : text_->open(std::move(builtIn), BuiltInFont(true), why))) {
         notes_("text", why);
     }
     run_.hooks.beforeRender = [this] {
