@@ -23,7 +23,7 @@ WEB=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libc
 # zlib for MinGW comes as Debian's package; the other libraries of the
 # frontend core are built from Debian's sources (scripts/build-mingw-deps.sh,
 # which needs dpkg-source); the Windows cores carry the DejaVu fonts.
-WINDOWS=(cmake g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine32:i386 clang-14 lld-14 libz-mingw-w64-dev dpkg-dev
+WINDOWS=(cmake pkg-config g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine32:i386 clang-14 lld-14 libz-mingw-w64-dev dpkg-dev
   libstb-dev fonts-dejavu-core)
 PACKAGE=(dpkg-dev fakeroot lintian zip unzip file)
 
