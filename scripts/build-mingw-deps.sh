@@ -7,9 +7,10 @@
 #   scripts/build-mingw-deps.sh ARCH      ARCH: x86_64 or i686
 #
 # Prints the prefix on its one line of standard output (all else goes to
-# standard error): BUILD/TRIPLE/mpg123-VERSION_libsamplerate-VERSION, with
-# include/, lib/ and lib/pkgconfig/. A prefix that is already complete is left
-# as it is, so a second run with the same versions does nothing.
+# standard error): BUILD/TRIPLE/mpg123-VERSION_libsamplerate-VERSION_build-HASH
+# (HASH: this script's), with include/, lib/ and lib/pkgconfig/. A prefix that
+# is already complete is left as it is, so a second run with the same
+# versions does nothing.
 #
 # The version of each library is the one this machine's Linux build links
 # (the source version of its -dev package), so that the Windows core decodes
@@ -81,10 +82,13 @@ for lib in "${LIBRARIES[@]}"; do
     VERSION[$lib]="$v"
 done
 
+# The versions, and this script's own hash: a change to how the libraries
+# are built builds them afresh.
 key=""
 for lib in "${LIBRARIES[@]}"; do
     key="${key:+${key}_}$lib-${VERSION[$lib]#*:}"
 done
+key="${key}_build-$(sha256sum "$0" | cut -c1-8)"
 PREFIX="$DEPS/$TRIPLE/$key"
 if [ -f "$PREFIX/complete" ]; then
     echo "$PREFIX"
@@ -161,16 +165,18 @@ logged() {
     }
 }
 
-# libmpg123 alone (not the player or the output libraries), with its generic
-# decoders (plain C, also with dithering): the core names the decoder it
-# wants, and the generic one is in every build, Linux's too.
+# libmpg123 alone (not the player or the output libraries), with its plain C
+# decoder alone: the sound bank asks for that one ("generic"), which every
+# build has, Linux's too, so that a file decodes the same everywhere. The
+# library's own compiler flags stay as its configure sets them (Debian's
+# build keeps them too): on x64 the samples are the Linux build's to the bit.
 build_mpg123() {
     local build="$WORK/mpg123"
     cp -a "${TREE[mpg123]}" "$build"
     cd "$build"
     logged "$WORK/mpg123-configure.log" ./configure --host="$TRIPLE" --prefix="$PREFIX" CFLAGS="$CFLAGS_ARCH" \
         --enable-static --disable-shared --disable-dependency-tracking --disable-modules \
-        --with-audio=dummy --with-default-audio=dummy --with-cpu=generic_dither --disable-network
+        --with-audio=dummy --with-default-audio=dummy --with-cpu=generic --disable-network
     logged "$WORK/mpg123-make.log" make -j "$JOBS" src/libmpg123/libmpg123.la
     cp src/libmpg123/.libs/libmpg123.a "$PREFIX/lib/"
     cp src/libmpg123/mpg123.h src/libmpg123/fmt123.h "$PREFIX/include/"
@@ -196,5 +202,9 @@ for lib in "${LIBRARIES[@]}"; do
 done > "$PREFIX/versions"
 touch "$PREFIX/complete"
 rm -rf "$WORK"
+# Prefixes of other versions or recipes are not used again.
+for old in "$DEPS/$TRIPLE"/*/; do
+    [ "${old%/}" = "$PREFIX" ] || rm -rf "${old%/}"
+done
 say "built $PREFIX"
 echo "$PREFIX"
