@@ -119,7 +119,10 @@ std::unique_ptr<SoundReader> OpenMp3(const std::vector<std::uint8_t>& file, std:
     // releases of the library).
     static const int initialised = mpg123_init();
     int code = initialised;
-    Handle handle(code == MPG123_OK ? mpg123_new(nullptr, &code) : nullptr);
+    // The plain C decoder, never the fastest one this processor has: every
+    // build of the library has it, and the same file then gives the same
+    // samples on every machine and system (the SIMD decoders round apart).
+    Handle handle(code == MPG123_OK ? mpg123_new("generic", &code) : nullptr);
     if (handle == nullptr) {
         error = std::string("no MP3 decoder: ") + mpg123_plain_strerror(code);
         return nullptr;
