@@ -1,4 +1,5 @@
-# Fails unless the DLL imports from system DLLs only (no MinGW run-time DLL),
+# Fails unless the DLL imports from system DLLs only (no MinGW run-time DLL;
+# shlwapi is the system's path library, which libmpg123 calls),
 # exports exactly the names its .def file (DEF) lists, and asks Windows for
 # the protections every DLL of ours has: a random base (ASLR, with the
 # relocations it needs), no execution of data (DEP), and on x64 a base
@@ -17,7 +18,7 @@ foreach(line IN LISTS imports)
   string(REGEX REPLACE "DLL Name: " "" name "${line}")
   string(TOLOWER "${name}" name)
   list(APPEND names "${name}")
-  if(NOT name MATCHES "^(kernel32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\\.dll$")
+  if(NOT name MATCHES "^(kernel32|msvcrt|ucrtbase|shlwapi|api-ms-win-[a-z0-9-]+)\\.dll$")
     message(FATAL_ERROR "the DLL imports ${name}; only system DLLs are allowed")
   endif()
 endforeach()

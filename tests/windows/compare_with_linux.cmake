@@ -1,7 +1,10 @@
 # Runs one program on Linux (LINUX_COMMAND) and its Windows build under
 # Wine (WINE, and WINDOWS_COMMAND, run in the folder OUT); both must succeed
 # and print the same lines. On a difference it shows the first one. The
-# commands are lists, their words separated by "|".
+# commands are lists, their words separated by "|". SOUND_MAY_DIFFER, if
+# given, names sessions of the frontend core's runs ("folder|pack") whose
+# lines are held equal but for their sound.
+cmake_policy(SET CMP0007 NEW)
 string(REPLACE "|" ";" linux_command "${LINUX_COMMAND}")
 string(REPLACE "|" ";" windows_command "${WINDOWS_COMMAND}")
 execute_process(COMMAND ${linux_command} WORKING_DIRECTORY ${OUT} OUTPUT_VARIABLE linux RESULT_VARIABLE rc)
@@ -11,6 +14,14 @@ endif()
 execute_process(COMMAND ${WINE} ${windows_command} WORKING_DIRECTORY ${OUT} OUTPUT_VARIABLE windows RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the run under Wine failed (${rc}):\n${windows}")
+endif()
+# Windows' text mode ends a line with CR LF.
+string(REPLACE "\r\n" "\n" windows "${windows}")
+if(SOUND_MAY_DIFFER)
+  foreach(side linux windows)
+    string(REGEX REPLACE "(^|\n)((${SOUND_MAY_DIFFER}): frame [0-9]+: picture [0-9a-f]+), sound [0-9a-f]+" "\\1\\2, sound -"
+      ${side} "${${side}}")
+  endforeach()
 endif()
 if(linux STREQUAL windows)
   string(REGEX MATCH "[^\n]+\n$" last "${linux}")

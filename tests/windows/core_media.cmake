@@ -1,7 +1,9 @@
 # Makes the content the Windows frontend cores play beside the Linux one, in
 # OUT: a media folder (OUT/Media) of the player's exported stand-in art and
 # sounds, with its music as an MP3 at 44.1 kHz, the hero as a DXT5 DDS and the
-# first background as a DXT1 one, and the same folder as a zip pack (OUT/pack.zip).
+# first background as a DXT1 one, and the same folder as a zip pack
+# (OUT/pack.zip); and the same again with the music left a WAV at 22.05 kHz
+# (OUT/wav/Media, OUT/wav/pack.zip).
 # PLAYER and MODULE: the Linux player and its module.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/Media)
@@ -17,25 +19,29 @@ if(NOT SOX OR NOT CONVERT)
   message(FATAL_ERROR "sox and ImageMagick's convert make the MP3 and the DDS files (Debian packages sox "
     "libsox-fmt-mp3 imagemagick; scripts/install-deps.sh test installs them)")
 endif()
-# name: the file made; ARGN: the command that makes it from the file it replaces, which goes.
-function(convert_media name replaced)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${OUT}/Media RESULT_VARIABLE rc ERROR_VARIABLE error)
-  if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT}/Media/${name})
+# dir: the media folder; name: the file made; ARGN: the command that makes it
+# from the file it replaces, which goes.
+function(convert_media dir name replaced)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc ERROR_VARIABLE error)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${dir}/${name})
     message(FATAL_ERROR "cannot make ${name}: ${error}")
   endif()
-  file(REMOVE ${OUT}/Media/${replaced})
+  file(REMOVE ${dir}/${replaced})
 endfunction()
-convert_media(Music_01.mp3 Music_01.wav ${SOX} Music_01.wav -r 44100 -c 2 Music_01.mp3)
-convert_media(KV_Tobrin.dds KV_Tobrin.png
+convert_media(${OUT}/Media KV_Tobrin.dds KV_Tobrin.png
   ${CONVERT} KV_Tobrin.png -alpha set -define dds:compression=dxt5 -define dds:mipmaps=0 KV_Tobrin.dds)
-convert_media(KV_Background01.dds KV_Background01.png
+convert_media(${OUT}/Media KV_Background01.dds KV_Background01.png
   ${CONVERT} KV_Background01.png -alpha off -define dds:compression=dxt1 -define dds:mipmaps=0 KV_Background01.dds)
+file(COPY ${OUT}/Media DESTINATION ${OUT}/wav)
+convert_media(${OUT}/Media Music_01.mp3 Music_01.wav ${SOX} Music_01.wav -r 44100 -c 2 Music_01.mp3)
 
 find_program(ZIP zip)
 if(NOT ZIP)
   message(FATAL_ERROR "zip makes the pack (Debian package zip; scripts/install-deps.sh test installs it)")
 endif()
-execute_process(COMMAND ${ZIP} -q -r -X pack.zip Media WORKING_DIRECTORY ${OUT} RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "cannot write pack.zip")
-endif()
+foreach(dir ${OUT} ${OUT}/wav)
+  execute_process(COMMAND ${ZIP} -q -r -X pack.zip Media WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot write ${dir}/pack.zip")
+  endif()
+endforeach()
