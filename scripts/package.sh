@@ -2,8 +2,10 @@
 # Builds the packages under out/packages/:
 #   ravelmoor_VERSION_ARCH.deb            the module, header, host-developer files and the player
 #   ravelmoor-VERSION-windows-x64.zip     the DLL, the header, strings.txt, the host guide, the
-#                                         check host with its source as the example, and a README,
-#                                         where the Windows build can be made (scripts/build-windows.sh)
+#                                         check host with its source as the example, a README, and
+#                                         the frontend cores (x64 beside the DLL, x86 in x86/) with
+#                                         their info file, where the Windows build can be made
+#                                         (scripts/build-windows.sh)
 # The .deb is built by CPack from a release tree configured for the prefix /usr.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,7 +31,7 @@ DEB="out/packages/ravelmoor_${VERSION}_${ARCH}.deb"
 echo "package: wrote $DEB"
 
 if [ -x scripts/build-windows.sh ]; then
-  if scripts/build-windows.sh; then
+  if scripts/build-windows.sh && scripts/build-windows.sh --x86; then
     ZIP="$ROOT/out/packages/ravelmoor-${VERSION}-windows-x64.zip"
     STAGE=$(mktemp -d)
     trap 'rm -rf "$STAGE"' EXIT
@@ -39,6 +41,12 @@ if [ -x scripts/build-windows.sh ]; then
     cp include/ravelmoor/minigame.h "$DIR/include/ravelmoor/"
     cp tests/windows/check_host.cpp tests/windows/call_recorder.h tests/windows/win32.h "$DIR/example/"
     cp data/windows/README.txt "$DIR/README.txt"
+    # The frontend cores: x64 beside the module's DLL, x86 in a folder of its own.
+    cp out/windows/ravelmoor_libretro.dll out/windows/ravelmoor_libretro.info "$DIR/"
+    mkdir -p "$DIR/x86"
+    cp out/windows/x86/ravelmoor_libretro.dll out/windows/x86/ravelmoor_libretro.info "$DIR/x86/"
+    # The cores carry the DejaVu fonts; their licence goes with them.
+    cp /usr/share/doc/fonts-dejavu-core/copyright "$DIR/fonts-dejavu-copyright.txt"
     rm -f "$ZIP"
     (cd "$STAGE" && zip -q -r -X "$ZIP" "$(basename "$DIR")")
     echo "package: wrote out/packages/$(basename "$ZIP")"

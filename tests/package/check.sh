@@ -8,8 +8,11 @@
 #     outside host; the tree moved to another folder still works;
 #  3. lintian on the .deb, which must report no errors;
 #  4. the Windows zip, where there is one, holds the DLL, the header, the
-#     strings table, the guide, the check host and its source, and the README,
-#     and its check host names the four exports and plays under Wine.
+#     strings table, the guide, the check host and its source, the README,
+#     and the frontend cores for x64 and x86 with their info file and the
+#     fonts' licence; its check host names the four exports and plays under
+#     Wine, and each core is the architecture its folder says and exports
+#     the frontend API's functions.
 # Steps 1 and 2 also build the example host (examples/minimal-host) from the
 # installed documents, with find_package and with pkg-config, and run it
 # headless.
@@ -131,13 +134,26 @@ if [ -f "$ZIP" ]; then
   step "the Windows zip"
   LIST=$(unzip -Z1 "$ZIP")
   for f in ravelmoor.dll ravelmoor-check.exe include/ravelmoor/minigame.h README.txt strings.txt hosting.md \
-    example/check_host.cpp example/call_recorder.h example/win32.h; do
+    example/check_host.cpp example/call_recorder.h example/win32.h ravelmoor_libretro.dll ravelmoor_libretro.info \
+    x86/ravelmoor_libretro.dll x86/ravelmoor_libretro.info fonts-dejavu-copyright.txt; do
     grep -q "/$f\$" <<< "$LIST" || fail "the zip lacks $f"
   done
+  step "the zip's frontend cores"
+  unzip -q "$ZIP" -d "$TMP/zip"
+  ZDIR=$(echo "$TMP/zip"/ravelmoor-*-windows-x64)
+  for core in "ravelmoor_libretro.dll:PE32+)" "x86/ravelmoor_libretro.dll:PE32)"; do
+    file="$ZDIR/${core%%:*}"
+    x86_64-w64-mingw32-objdump -p "$file" | grep -q "^Magic.*(${core#*:}" ||
+      fail "${core%%:*} is not a ${core#*:} DLL"
+    n=$(x86_64-w64-mingw32-objdump -p "$file" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep -c "\] retro_")
+    [ "$n" -eq 25 ] || fail "${core%%:*} exports $n of the frontend API's 25 functions"
+  done
+  cmp -s "$ZDIR/ravelmoor_libretro.info" "$ZDIR/x86/ravelmoor_libretro.info" ||
+    fail "the x86 core's info file is not the x64 core's"
+  grep -q '^savestate = "true"' "$ZDIR/ravelmoor_libretro.info" || fail "the zip's info file does not offer savestates"
   if [ -x /usr/lib/wine/wine64 ]; then
     step "the zip's check host under Wine"
-    unzip -q "$ZIP" -d "$TMP/zip"
-    (cd "$TMP/zip"/ravelmoor-*-windows-x64 && WINEPREFIX="$TMP/wine" WINEDEBUG=-all \
+    (cd "$ZDIR" && WINEPREFIX="$TMP/wine" WINEDEBUG=-all \
       /usr/lib/wine/wine64 ravelmoor-check.exe --seconds 2) > "$TMP/check.txt" 2>&1 ||
       { cat "$TMP/check.txt" >&2; fail "the zip's check host failed"; }
     grep -q "ravelmoor-check: ok" "$TMP/check.txt" || { cat "$TMP/check.txt" >&2; fail "the check host did not say ok"; }
