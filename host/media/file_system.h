@@ -40,7 +40,7 @@ bool SyncFile(int fd);
 // So that a file just renamed in `folder` is there after a power cut too.
 void SyncFolder(const std::string& folder);
 // `from` put in the place of `to` in one step, replacing what is there.
-bool ReplaceFile(const std::string& from, const std::string& to);
+bool MoveIntoPlace(const std::string& from, const std::string& to);
 // Opens `path` to write as a run goes, making it, without emptying it,
 // waiting on a pipe or following a link at the last name; -1.
 int OpenToWrite(const std::string& path);

@@ -259,7 +259,7 @@ bool WriteKeptFileWith(const std::string& path, const std::function<bool(std::FI
         ok = false;
         why = problem;
     }
-    if (ok && !ReplaceFile(temp, target)) {
+    if (ok && !MoveIntoPlace(temp, target)) {
         ok = false;
         why = std::string("cannot put it in place: ") + std::strerror(errno);
     }
