@@ -1,10 +1,12 @@
 // DDS files as other tools write them: ImageMagick's DXT1, DXT5 and
-// uncompressed 24- and 32-bit files, and DXT3 blocks from libsquish behind a
-// header of our own, each decoded and compared pixel by pixel with the
-// picture it was made from, within what the codec can keep.
+// uncompressed 24- and 32-bit files, and DXT1 and DXT3 blocks from stb_dxt
+// behind a header of our own, each decoded and compared pixel by pixel with
+// the picture it was made from, within what the codec can keep.
 #include <gtest/gtest.h>
 
-#include <squish.h>
+#define STB_DXT_IMPLEMENTATION
+#define STB_DXT_STATIC
+#include <stb_dxt.h>
 
 #include <cmath>
 #include <cstring>
@@ -57,10 +59,13 @@ void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
     }
 }
 
-// A DDS file with our own header around libsquish's blocks.
-std::vector<std::uint8_t> SquishFile(const RgbaImage& img, int flags, const char* fourCc) {
-    const int size = squish::GetStorageRequirements(img.width, img.height, flags);
-    std::vector<std::uint8_t> file(128 + static_cast<std::size_t>(size), 0);
+// A DDS file with our own header around stb_dxt's blocks of a picture whose
+// sides are multiples of 4. stb_dxt writes DXT1 and DXT5; a DXT3 block is
+// its DXT5 block's colours after 4 bits of alpha a pixel.
+std::vector<std::uint8_t> DxtFile(const RgbaImage& img, const char* fourCc) {
+    const bool dxt1 = std::strcmp(fourCc, "DXT1") == 0, dxt3 = std::strcmp(fourCc, "DXT3") == 0;
+    const std::size_t blockBytes = dxt1 ? 8 : 16;
+    std::vector<std::uint8_t> file(128 + static_cast<std::size_t>(img.width / 4 * img.height / 4) * blockBytes, 0);
     std::memcpy(file.data(), "DDS ", 4);
     Put32(file, 4, 124);
     Put32(file, 8, 0x1007);
@@ -69,7 +74,22 @@ std::vector<std::uint8_t> SquishFile(const RgbaImage& img, int flags, const char
     Put32(file, 76, 32);
     Put32(file, 80, 0x4);
     std::memcpy(file.data() + 84, fourCc, 4);
-    squish::CompressImage(img.pixels.data(), img.width, img.height, file.data() + 128, flags);
+    std::uint8_t* block = file.data() + 128;
+    for (int by = 0; by < img.height; by += 4) {
+        for (int bx = 0; bx < img.width; bx += 4, block += blockBytes) {
+            std::uint8_t pixels[64];
+            for (int i = 0; i < 16; ++i) {
+                std::memcpy(pixels + 4 * i, img.at(bx + i % 4, by + i / 4), 4);
+            }
+            stb_compress_dxt_block(block, pixels, dxt1 ? 0 : 1, STB_DXT_HIGHQUAL);
+            if (dxt3) {
+                for (int i = 0; i < 16; ++i) {
+                    const int nibble = (pixels[4 * i + 3] * 15 + 127) / 255;
+                    block[i / 2] = static_cast<std::uint8_t>(i % 2 == 0 ? nibble : block[i / 2] | nibble << 4);
+                }
+            }
+        }
+    }
     return file;
 }
 
@@ -119,14 +139,14 @@ TEST(DdsFiles, Dxt3KeepsFourBitsOfAlpha) {
     const RgbaImage source = Source(true);
     RgbaImage decoded;
     std::string error;
-    ASSERT_TRUE(DecodeDds(SquishFile(source, squish::kDxt3, "DXT3"), decoded, error)) << error;
+    ASSERT_TRUE(DecodeDds(DxtFile(source, "DXT3"), decoded, error)) << error;
     const Difference d = Compare(source, decoded);
     EXPECT_LE(d.maxAlpha, 9); // 255 / 15 / 2, rounded up
     EXPECT_LE(d.maxColour, 40);
 }
 
 TEST(DdsFiles, DamagedFilesAreRefusedWithAReason) {
-    const std::vector<std::uint8_t> good = SquishFile(Source(false), squish::kDxt1, "DXT1");
+    const std::vector<std::uint8_t> good = DxtFile(Source(false), "DXT1");
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
