@@ -45,19 +45,6 @@ struct Outcome {
     bool traceWritten = true, recordWritten = true, sheetWritten = true;
 };
 
-// The raster's picture as PNG, opaque.
-bool WritePicture(const Raster& raster, const std::string& path, std::string& error) {
-    RgbaImage image(kScreenWidth, kScreenHeight);
-    const std::uint32_t* from = raster.pixels();
-    for (std::size_t i = 0; i < Raster::kPixels; ++i) {
-        image.pixels[i * 4] = static_cast<std::uint8_t>(from[i] >> 16);
-        image.pixels[i * 4 + 1] = static_cast<std::uint8_t>(from[i] >> 8);
-        image.pixels[i * 4 + 2] = static_cast<std::uint8_t>(from[i]);
-        image.pixels[i * 4 + 3] = 255;
-    }
-    return WritePng(image, path, error);
-}
-
 // [SECTION] The frame loop --------------------------------------------------------------------
 // As fast as the game goes, to the last frame, the end of an autopilot's game
 // or a signal; the run driver does the rest.
@@ -202,7 +189,7 @@ int DrawnRun(RunDriver& run, const StopSignals& stop) {
         }
         for (auto it = from; it != to; ++it) {
             std::string why;
-            if (WritePicture(raster, it->second, why)) {
+            if (WritePicturePng(raster.pixels(), kScreenWidth, kScreenHeight, it->second, why)) {
                 std::fprintf(info, "screenshot: %s (frame %ld)\n", it->second.c_str(), frame);
             } else {
                 Fail("screenshot: " + why);
