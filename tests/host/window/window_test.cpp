@@ -26,9 +26,10 @@
 #include "window/window_screen.h"
 
 namespace {
-// A real X11 window, drawn by SDL's software renderer (measured under Xvfb: the
-// same frames cost 4.5 s of processor time against 11 s through Mesa's GL).
-constexpr const char* kWindowDrivers = "SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software";
+// A real X11 window, its picture scaled by SDL's software renderer straight
+// into the window rather than through Mesa's software GL (measured under Xvfb:
+// 600 frames cost 0.5 s of processor time against 2.8 s through Mesa).
+constexpr const char* kWindowDrivers = "SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0";
 using namespace std::chrono_literals;
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
