@@ -175,7 +175,7 @@ void CoreGame::drawOverlays() {
 // own picture stays as it drew it, for the frames after.
 void CoreGame::holdFrame(bool draw, std::int16_t* audio) {
     if (draw) {
-        std::memcpy(over_->pixels(), raster_->pixels(), Raster::kPixels * sizeof(std::uint32_t));
+        CopyGameFrame(*raster_, *over_);
         drawOverlays();
         overShown_ = true;
     }

@@ -8,7 +8,6 @@
 #include "window/window_play.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "media/images.h"
 #include "media/sound.h"
@@ -225,7 +224,7 @@ std::optional<ScoreBoard> WindowPlay::keepScore(int score, bool finished) {
 
 // The last game frame with the end screen over it.
 void WindowPlay::drawEndScreen() {
-    std::memcpy(over_.pixels(), raster_.pixels(), Raster::kPixels * sizeof(std::uint32_t));
+    CopyGameFrame(raster_, over_);
     ended_->draw(over_, text_);
 }
 
