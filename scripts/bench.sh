@@ -92,3 +92,12 @@ if command -v node > /dev/null && [ -x build/release/bench/ravelmoor_hour_bench 
     node bench/web_hour.mjs --wasm "$web/site/ravelmoor.wasm" \
     --bench build/release/bench/ravelmoor_hour_bench --module build/release/libravelmoor.so --repeats 5
 fi
+
+# The frontend core in Debian's frontend, against a core that only hands over
+# a picture and silence: frames a second with and without run-ahead, and the
+# core's resident memory above that ceiling.
+if command -v retroarch > /dev/null && [ -f build/release/bench/ravelmoor_ceiling_libretro.so ]; then
+  echo
+  bench/core_in_frontend.sh build/release/ravelmoor_libretro.so build/release/ravelmoor_libretro.info \
+    build/release/bench/ravelmoor_ceiling_libretro.so 2400 3
+fi
