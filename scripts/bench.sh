@@ -56,6 +56,14 @@ for level in range(1, 5):
     print(f"| {level} | {f['cpu_time']:.0f} | {s['cpu_time']:.0f} | {l['cpu_time']:.0f} | {s['bytes']:.0f} |")
 PY
 
+# The raster's drawn frame against the floor of storing each covered pixel
+# once, every level's moment and the busier ones, on one core.
+if [ -x build/release/bench/ravelmoor_raster_bench ]; then
+  echo
+  taskset -c 0 build/release/bench/ravelmoor_raster_bench
+  echo
+fi
+
 # An hour of game time headless without rendering, on one core.
 start=$(date +%s.%N)
 taskset -c 0 build/release/ravelmoor-play --headless --frames 216000 --seed 1 > /dev/null
