@@ -1,7 +1,8 @@
-// The strings table and the filling of placeholders.
+// The strings table and the filling of placeholders (reading it from a file
+// is strings_file.cpp's).
 #include "media/text.h"
 
-#include "media/text_file.h"
+#include "media/setting_lines.h"
 
 namespace {
 std::string Unescape(const std::string& s) {
@@ -44,32 +45,6 @@ int StringTable::parse(const std::string& source, std::vector<int>* badLines) {
         texts_[key] = Unescape(value);
     });
     return bad;
-}
-
-bool StringTable::load(const std::string& path, std::string* error) {
-    std::string text, why;
-    if (!ReadTextFile(path, kMostTextFileBytes, text, why)) {
-        if (error != nullptr) {
-            *error = why;
-        }
-        return false;
-    }
-    parse(text);
-    return true;
-}
-
-std::vector<std::string> StringsFileProblems(const std::string& path) {
-    std::vector<std::string> problems;
-    std::string text, why;
-    if (path.empty() || !ReadTextFile(path, kMostTextFileBytes, text, why)) {
-        return problems;
-    }
-    std::vector<int> bad;
-    StringTable{}.parse(text, &bad);
-    for (const int number : bad) {
-        problems.push_back("strings file " + path + ": line " + std::to_string(number) + ": expected KEY = TEXT");
-    }
-    return problems;
 }
 
 const std::string* StringTable::find(const std::string& key) const {

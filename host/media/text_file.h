@@ -1,6 +1,7 @@
 // Small helpers for the player's text files (key maps, string tables,
 // replays): the one bounded reader every text file goes through, trimming,
-// ASCII lower case, and walking "key = value" lines with # comments.
+// ASCII lower case, and walking "key = value" lines with # comments (those
+// three in setting_lines.h).
 #pragma once
 
 #include <sys/types.h>
@@ -8,6 +9,8 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+
+#include "media/setting_lines.h"
 
 // The most a text file the player takes may hold: a strings or keys file
 // (and any later settings file), and a replay, which holds a line for every
@@ -30,13 +33,3 @@ const char* KindOf(mode_t mode);
 bool ReadWholeFile(const std::string& path, std::string& out);
 // "4 MB" for a bound in whole megabytes.
 std::string Megabytes(std::size_t bytes);
-
-std::string Trim(const std::string& s);
-std::string Lower(std::string s);
-
-// Calls `line` for every line that is neither blank nor a comment, with its
-// number from 1 and the trimmed text before and after the first '='. A line
-// without '=' comes with `hasEquals` false and an empty key.
-void ForEachSettingLine(
-    const std::string& text,
-    const std::function<void(int number, const std::string& key, const std::string& value, bool hasEquals)>& line);

@@ -65,6 +65,10 @@ public:
                      std::uint32_t colour);
     // Once a frame: lets go of laid-out lines not drawn for a while.
     void endFrame();
+    // Laid-out lines kept now, lines laid out so far, glyphs rendered so far.
+    std::size_t cachedLines() const;
+    std::size_t linesLaidOut() const;
+    std::size_t glyphsRendered() const;
 
 private:
     struct Fonts;
