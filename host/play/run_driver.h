@@ -163,6 +163,9 @@ public:
     bool finished() const { return finished_; }
 
     // [SECTION] States
+    // The quick slot. A game taken back by F9, a step of the rewind or a
+    // replay's state line goes on with the loaded moment's music (see
+    // RunStates::restoreMusic); a frontend's own loads bring their own sound.
     StateNotice quickSave();
     StateNotice quickLoad();
     // The game now, into `out`; false when the module has no savestates.
@@ -218,6 +221,7 @@ private:
     bool finished_ = false;
     bool rendering_ = false; // inside a counted frame's RenderFrame
     bool waiting_ = false;
+    bool musicDue_ = false; // the loaded moment's music is heard before the next Update
     int games_ = 0;
 
     long shown_ = 0;
