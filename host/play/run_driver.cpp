@@ -30,7 +30,7 @@ void RunDriver::line(const std::string& message) {
 
 // [SECTION] Set-up ----------------------------------------------------------------------------
 
-int RunDriver::open(const Options& given, const Role& role) {
+int RunDriver::open(const RunSettings& given, const Role& role) {
     o_ = given;
     role_ = role;
     playerPlays_ = role.playerInput && o_.replayPath.empty() && !o_.autoplay;
@@ -46,8 +46,8 @@ int RunDriver::open(const Options& given, const Role& role) {
         o_.framesGiven = true;
         o_.seed = replay_.seed;
         o_.seedGiven = true;
-        if (const ParseResult r = CheckFrames(o_); r.outcome == ParseResult::Fail) {
-            RunFail(r.error);
+        if (const std::string why = o_.checkFrames ? o_.checkFrames(o_.frames) : std::string(); !why.empty()) {
+            RunFail(why);
             return 2;
         }
     }

@@ -18,8 +18,8 @@
 #include "support.h"
 
 namespace {
-Options RunOptions(const std::string& record) {
-    Options o;
+RunSettings RunOptions(const std::string& record) {
+    RunSettings o;
     o.modulePath = RAVELMOOR_MODULE_PATH;
     o.seed = 3;
     o.seedGiven = true;
@@ -33,7 +33,7 @@ Options RunOptions(const std::string& record) {
 std::string PlayedRecording(const std::string& file, bool wait, int idle) {
     RunDriver run;
     const RunDriver::Role role{.playerInput = true, .waitForPlayer = wait, .tellFiles = false};
-    Options o = RunOptions(file);
+    RunSettings o = RunOptions(file);
     o.saveStates.push_back(StateSaveRequest{5, file + ".state"}); // after the game's fifth frame
     EXPECT_EQ(run.open(o, role), 0);
     EXPECT_TRUE(run.startGame(GameOutputs{}));
