@@ -43,7 +43,6 @@ public:
     // The game's music calls as the player hears them: its last PlayMusic
     // plays until a StopSound of that path. (A frame of no time is not heard.)
     void heard(const HostCall& c);
-    const std::string& music() const { return music_; }
     // `state` went to the quick slot with the music heard now.
     void keptInQuickSlot(const StateBytes& state);
     // After a load: the loaded moment's music is made the one heard, through
