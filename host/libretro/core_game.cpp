@@ -66,7 +66,7 @@ CoreGame::~CoreGame() {
 bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, const std::string& recordPath,
                     std::string& error) {
     settings_ = settings;
-    Options o;
+    RunSettings o;
     o.seedGiven = settings.seed.has_value();
     o.seed = settings.seed.value_or(0);
     o.autoplay = settings.autopilot;

@@ -8,6 +8,7 @@
 // [SECTION] The lock
 #include "media/kept_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,8 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 #include "media/text_file.h"
@@ -67,6 +70,10 @@ bool MakeFolder(const fs::path& folder, std::string& why) {
     return true;
 }
 
+// A temporary file's name: NAME, this mark, and twelve lower-case hex digits.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryDigits = 12;
+
 // A new file beside `target` under a name no other run has (NAME.tmp-
 // and twelve hex digits), made by this call alone: O_EXCL never opens what
 // is there already, a link included, so a leftover of a run that was killed
@@ -77,8 +84,10 @@ int CreateTemporary(const std::string& target, std::string& temp, std::string& w
                                       static_cast<std::uint64_t>(::getpid())};
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%012llx", static_cast<unsigned long long>(draw() & 0xffffffffffffULL));
-        temp = target + ".tmp-" + suffix;
+        // 48 bits: the twelve digits of the name.
+        std::snprintf(suffix, sizeof suffix, "%0*llx", static_cast<int>(kTemporaryDigits),
+                      static_cast<unsigned long long>(draw() & 0xffffffffffffULL));
+        temp = target + std::string(kTemporaryMark) + suffix;
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             return fd;
@@ -90,6 +99,58 @@ int CreateTemporary(const std::string& target, std::string& temp, std::string& w
     }
     why = "cannot make a temporary file beside it: every name tried is taken";
     return -1;
+}
+
+// Whether `entry` is a temporary name CreateTemporary makes for `name`.
+bool IsTemporaryOf(std::string_view entry, std::string_view name) {
+    if (entry.size() != name.size() + kTemporaryMark.size() + kTemporaryDigits || !entry.starts_with(name) ||
+        entry.substr(name.size(), kTemporaryMark.size()) != kTemporaryMark) {
+        return false;
+    }
+    for (const char c : entry.substr(name.size() + kTemporaryMark.size())) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A writer killed between making its temporary file and the rename leaves it
+// beside the file. The next write of the same file removes those untouched
+// for longer than this: a write in progress is never that slow.
+constexpr long kStaleTemporarySeconds = 60;
+
+// Removes the stale temporary files of `target` in its folder: regular files
+// of this user alone, by their own entry (never through a link), each looked
+// at and removed relative to the one open folder.
+void RemoveStaleTemporaries(const std::string& target) {
+    const fs::path t(target);
+    const fs::path folder = t.parent_path();
+    const std::string name = t.filename().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    DIR* list = ::fdopendir(fd);
+    if (list == nullptr) {
+        ::close(fd);
+        return;
+    }
+    struct timespec now {};
+    (void)::clock_gettime(CLOCK_REALTIME, &now);
+    const uid_t self = ::geteuid();
+    while (const struct dirent* e = ::readdir(list)) {
+        if (!IsTemporaryOf(e->d_name, name)) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != self ||
+            now.tv_sec - st.st_mtim.tv_sec <= kStaleTemporarySeconds) {
+            continue;
+        }
+        (void)::unlinkat(fd, e->d_name, 0);
+    }
+    ::closedir(list);
 }
 
 // So that the rename itself survives a power cut.
@@ -241,6 +302,7 @@ bool WriteKeptFileWith(const std::string& path, const std::function<bool(std::FI
     if (!MakeFolder(folder, why)) {
         return fail(why);
     }
+    RemoveStaleTemporaries(target);
     std::string temp;
     const int fd = CreateTemporary(target, temp, why);
     if (fd < 0) {
