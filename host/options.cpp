@@ -179,7 +179,7 @@ constexpr OptionRow kOptions[] = {
          return Ok();
      },
      "the contact sheet's K (default 60)"},
-    {"--render", nullptr, Switch<&Options::render>, "headless: draw every frame with the software renderer"},
+    {"--render", nullptr, Switch<&Options::render>, "headless: draw every frame into the raster"},
     {"--json", nullptr, Switch<&Options::json>, "headless: print the summary as one JSON object"},
     {"--verbose", nullptr, Switch<&Options::verbose>, "name every picture and sound that is not in the media folder"},
     {"--export-art", "DIR", Path<&Options::exportArtDir>,

@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-struct ScreenshotRequest {
-    long frame = 0; // after this frame's RenderFrame, counted from 1
-    std::string file;
-};
+#include "play/run_settings.h" // StateSaveRequest
 
-struct StateSaveRequest {
+struct ScreenshotRequest {
     long frame = 0; // after this frame's RenderFrame, counted from 1
     std::string file;
 };

@@ -1,154 +1,48 @@
-// Run set-up shared by the window and the headless runs.
+// The player's options as the run driver's settings, and the player's run.
 #include "setup.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "media/kept_file.h"
-#include "media/text_file.h"
-#include "module/recording_host.h"
-#include "play/autopilot.h"
-#include "play/replay.h"
-#include "play/summary.h"
-#include "raster/text_drawer.h"
-
-#ifndef RAVELMOOR_FONT_FILE
-#define RAVELMOOR_FONT_FILE ""
-#endif
-#ifndef RAVELMOOR_BOLD_FONT_FILE
-#define RAVELMOOR_BOLD_FONT_FILE ""
-#endif
-
-namespace {
-// The most a font file may hold: far past any font with a few scripts in it.
-constexpr std::size_t kMostFontFileBytes = std::size_t{64} << 20;
-
-// A font file's bytes, read through the bounded reader.
-bool ReadFont(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-    std::string data;
-    if (path.empty() || !ReadTextFile(path, kMostFontFileBytes, data, error)) {
-        return false;
-    }
-    bytes.assign(data.begin(), data.end());
-    return true;
-}
-} // namespace
-
-PlayerSetup::~PlayerSetup() {
-    if (trace.file != nullptr && !trace.toStdout) {
-        std::fclose(trace.file);
-    }
-}
-
-bool PlayerSetup::readInputs(const Options& o, std::string& error) {
-    const std::string dir = o.mediaDir.empty() && !o.mediaNamedOnly ? DefaultMediaFolder() : o.mediaDir;
-    if (!dir.empty() && !media.open(dir, error)) {
-        return false;
-    }
-    strings.parse(kDefaultStrings);
-    std::string why;
-    if (!o.stringsPath.empty() && !strings.load(o.stringsPath, &why)) {
-        error = "cannot read strings file " + o.stringsPath + ": " + why;
-        return false;
-    }
-    fontBytes.clear();
-    if (!o.fontPath.empty() && (!ReadFont(o.fontPath, fontBytes, why) || !CheckFont(fontBytes, why))) {
-        error = "cannot use font file " + o.fontPath + ": " + why;
-        return false;
-    }
-    font = o.fontPath.empty() ? RAVELMOOR_FONT_FILE : o.fontPath;
-    boldFont = o.fontPath.empty() ? RAVELMOOR_BOLD_FONT_FILE : o.fontPath;
-    return true;
-}
-
-bool PlayerSetup::openText(TextDrawer& text, std::string& error) const {
-    if (!fontBytes.empty()) {
-        return text.open(fontBytes, {}, error);
-    }
-    // Either weight serves for both when the other cannot be read.
-    std::vector<std::uint8_t> regular, bold;
-    std::string why;
-    ReadFont(font, regular, why);
-    if (boldFont != font) {
-        ReadFont(boldFont, bold, why);
-    }
-    if (regular.empty() && bold.empty()) {
-        error = "no font to draw text with (--font FILE names one)";
-        return false;
-    }
-    return text.open(std::move(regular), std::move(bold), error);
-}
-
-bool PlayerSetup::prepare(const Options& o, std::string& error) {
-    if (!readInputs(o, error)) {
-        return false;
-    }
-    tracePath = o.tracePath;
-    if (TraceToStdout(o)) {
-        trace.file = stdout;
-        trace.toStdout = true;
-    } else if (!o.tracePath.empty()) {
-        std::string why;
-        trace.file = OpenOutputFile(o.tracePath, why);
-        if (trace.file == nullptr) {
-            error = "cannot write trace file " + o.tracePath + ": " + why;
-            return false;
-        }
-    }
-    return true;
-}
-
-void PlayerSetup::attach(RecordingHost& host, const CallWatchers& w) {
-    TraceOutput* out = trace.file != nullptr ? &trace : nullptr;
-    if (out == nullptr && w.watch == nullptr && w.pilot == nullptr && w.hash == nullptr) {
-        host.listener = nullptr;
-        return;
-    }
-    host.listener = [out, w](const HostCall& c) {
-        if (w.watch != nullptr) {
-            w.watch->observe(c);
-        }
-        if (w.pilot != nullptr) {
-            w.pilot->Observe(c);
-        }
-        if (w.hash != nullptr) {
-            w.hash->add(c);
-        }
-        if (out != nullptr && out->failure == 0) {
-            std::string line = CallToJson(c);
-            line += '\n';
-            if (std::fwrite(line.data(), 1, line.size(), out->file) != line.size()) {
-                out->failure = errno != 0 ? errno : EIO;
-            }
-        }
+RunSettings RunSettingsOf(const Options& o) {
+    RunSettings s;
+    s.modulePath = o.modulePath;
+    s.seedGiven = o.seedGiven;
+    s.seed = o.seed;
+    s.autoplay = o.autoplay;
+    s.frames = o.frames;
+    s.framesGiven = o.framesGiven;
+    s.dt = o.dt;
+    s.dtGiven = o.dtGiven;
+    s.mediaDir = o.mediaDir;
+    s.mediaNamedOnly = o.mediaNamedOnly;
+    s.stringsPath = o.stringsPath;
+    s.fontPath = o.fontPath;
+    s.replayPath = o.replayPath;
+    s.loadStatePath = o.loadStatePath;
+    s.tracePath = o.tracePath;
+    s.recordPath = o.recordPath;
+    s.saveStates = o.saveStates;
+    s.verbose = o.verbose;
+    // A replay's frames are known to the option checks as given ones.
+    s.checkFrames = [o](long frames) {
+        Options settled = o;
+        settled.frames = frames;
+        settled.framesGiven = true;
+        return CheckFrames(settled).error;
     };
+    return s;
 }
 
-bool PlayerSetup::traceFailed() const {
-    return trace.file != nullptr && (trace.failure != 0 || std::ferror(trace.file) != 0);
-}
-
-bool PlayerSetup::finishTrace(std::string& error) {
-    if (trace.file == nullptr) {
-        return true;
-    }
-    errno = 0;
-    bool written = std::fflush(trace.file) == 0 && !traceFailed();
-    int failure = trace.failure != 0 ? trace.failure : errno;
-    if (!trace.toStdout) {
-        errno = 0;
-        if (std::fclose(trace.file) != 0 && written) {
-            written = false;
-            failure = errno;
-        }
-    }
-    trace.file = nullptr;
-    if (!written) {
-        error = (trace.toStdout ? std::string("cannot write the trace to stdout")
-                                : "cannot write trace file " + tracePath) +
-                ": " + std::strerror(failure != 0 ? failure : EIO);
-    }
-    return written;
+int PlayerRun::open(const Options& given, const Role& role) {
+    options_ = given;
+    const int code = RunDriver::open(RunSettingsOf(given), role);
+    const RunSettings& settled = settings();
+    options_.frames = settled.frames;
+    options_.framesGiven = settled.framesGiven;
+    options_.seed = settled.seed;
+    options_.seedGiven = settled.seedGiven;
+    return code;
 }
 
 bool TraceToStdout(const Options& o) {

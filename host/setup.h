@@ -1,65 +1,29 @@
-// What every kind of run sets up from the options before the game starts:
-// the media folder, the strings table, the fonts and the trace file.
+// The player's command line as a run: the settings the run driver takes,
+// filled from the options, and the run driver opened from them with the
+// options beside it; where the run's own lines go, and the check of stdout.
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "media/media.h"
-#include "media/text.h"
 #include "options.h"
+#include "play/run_driver.h"
 
-class Autopilot;
-class CallHash;
-class RecordingHost;
-class RunWatch;
-class TextDrawer;
+// The run driver's settings from the player's options, with the checks of
+// the screenshots, the contact sheet and the states against the frames.
+RunSettings RunSettingsOf(const Options& options);
 
-// Who else sees every host call, beside the trace file.
-struct CallWatchers {
-    RunWatch* watch = nullptr;
-    Autopilot* pilot = nullptr;
-    CallHash* hash = nullptr;
-};
+// A run of the player: the run driver opened from the options, which it
+// keeps as the run settled them (a replay's seed and frames, the seed drawn
+// for a recording).
+class PlayerRun : public RunDriver {
+public:
+    // 0, or the exit code (2) after one line on stderr.
+    int open(const Options& given, const Role& role);
+    const Options& options() const { return options_; }
 
-// The trace: a file, or stdout for "--trace -".
-struct TraceOutput {
-    std::FILE* file = nullptr;
-    bool toStdout = false;
-    int failure = 0; // errno of the first write that failed
-};
-
-struct PlayerSetup {
-    MediaFolder media;
-    StringTable strings;
-    std::string font, boldFont;        // the files the text is drawn with
-    std::vector<std::uint8_t> fontBytes; // --font's, read and checked with the inputs
-    TraceOutput trace;
-    std::string tracePath;
-
-    PlayerSetup() = default;
-    ~PlayerSetup();
-    PlayerSetup(const PlayerSetup&) = delete;
-    PlayerSetup& operator=(const PlayerSetup&) = delete;
-
-    // The files a run reads: the media folder, the strings file and the font.
-    // False with a one-line reason naming the file.
-    bool readInputs(const Options& options, std::string& error);
-    // The fonts handed to `text`: --font's for both weights, else the
-    // player's regular and bold files, read now; false with the reason.
-    bool openText(TextDrawer& text, std::string& error) const;
-    // readInputs, then the trace file opened.
-    bool prepare(const Options& options, std::string& error);
-    // Streams the host's calls to the trace file, if there is one, and to
-    // the watchers.
-    void attach(RecordingHost& host, const CallWatchers& watchers = {});
-    // Whether some of the trace could not be written (a full disk).
-    bool traceFailed() const;
-    // Writes out and closes the trace; false with a one-line reason if any of
-    // it could not be written. True when there is no trace.
-    bool finishTrace(std::string& error);
+private:
+    Options options_;
 };
 
 // Whether the trace goes to stdout ("--trace -").

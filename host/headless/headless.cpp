@@ -45,23 +45,10 @@ struct Outcome {
     bool traceWritten = true, recordWritten = true, sheetWritten = true;
 };
 
-// The raster's picture as PNG, opaque.
-bool WritePicture(const Raster& raster, const std::string& path, std::string& error) {
-    RgbaImage image(kScreenWidth, kScreenHeight);
-    const std::uint32_t* from = raster.pixels();
-    for (std::size_t i = 0; i < Raster::kPixels; ++i) {
-        image.pixels[i * 4] = static_cast<std::uint8_t>(from[i] >> 16);
-        image.pixels[i * 4 + 1] = static_cast<std::uint8_t>(from[i] >> 8);
-        image.pixels[i * 4 + 2] = static_cast<std::uint8_t>(from[i]);
-        image.pixels[i * 4 + 3] = 255;
-    }
-    return WritePng(image, path, error);
-}
-
 // [SECTION] The frame loop --------------------------------------------------------------------
 // As fast as the game goes, to the last frame, the end of an autopilot's game
 // or a signal; the run driver does the rest.
-int Drive(RunDriver& run, const StopSignals& stop, const GameOutputs& outputs, Outcome& outcome) {
+int Drive(PlayerRun& run, const StopSignals& stop, const GameOutputs& outputs, Outcome& outcome) {
     const Options& o = run.options();
     ProgressLine progress(stderr);
     run.hooks.beforeLine = [&progress]() { progress.clear(); };
@@ -103,7 +90,7 @@ int Drive(RunDriver& run, const StopSignals& stop, const GameOutputs& outputs, O
     return status;
 }
 
-void Summarise(RunDriver& run, const Outcome& outcome) {
+void Summarise(PlayerRun& run, const Outcome& outcome) {
     const Options& o = run.options();
     RunReport report;
     report.seed = o.seedGiven ? std::optional<std::uint32_t>(o.seed) : std::nullopt;
@@ -123,7 +110,7 @@ void Summarise(RunDriver& run, const Outcome& outcome) {
 
 // A run with --scores enters its game in that table if it was finished; 1
 // when the table could not be written.
-int KeepRunScore(RunDriver& run) {
+int KeepRunScore(PlayerRun& run) {
     const Options& o = run.options();
     if (o.scoresPath.empty() || !run.score()) {
         return 0;
@@ -146,14 +133,14 @@ int KeepRunScore(RunDriver& run) {
 }
 
 // The summary and the score of a run that was played.
-int EndRun(RunDriver& run, const Outcome& outcome, int status) {
+int EndRun(PlayerRun& run, const Outcome& outcome, int status) {
     Summarise(run, outcome);
     const int kept = KeepRunScore(run);
     return status == 0 ? kept : status;
 }
 
 // [SECTION] Runs with and without pictures ----------------------------------------------------
-int DrawnRun(RunDriver& run, const StopSignals& stop) {
+int DrawnRun(PlayerRun& run, const StopSignals& stop) {
     const Options& o = run.options();
     std::FILE* info = o.json ? stderr : InfoStream(o);
     int status = 0;
@@ -202,7 +189,7 @@ int DrawnRun(RunDriver& run, const StopSignals& stop) {
         }
         for (auto it = from; it != to; ++it) {
             std::string why;
-            if (WritePicture(raster, it->second, why)) {
+            if (WritePicturePng(raster.pixels(), kScreenWidth, kScreenHeight, it->second, why)) {
                 std::fprintf(info, "screenshot: %s (frame %ld)\n", it->second.c_str(), frame);
             } else {
                 Fail("screenshot: " + why);
@@ -241,7 +228,7 @@ int DrawnRun(RunDriver& run, const StopSignals& stop) {
 } // namespace
 
 int RunHeadless(const Options& given) {
-    RunDriver run;
+    PlayerRun run;
     if (const int code = run.open(given, RunDriver::Role{}); code != 0) {
         return code;
     }
@@ -272,7 +259,8 @@ bool PrepareExport(const Options& o, const std::string& dir) {
     PlayerSetup setup;
     Replay replay;
     std::string error;
-    if (!setup.readInputs(o, error) || (!o.replayPath.empty() && !ReadReplay(o.replayPath, replay, error))) {
+    if (!setup.readInputs(RunSettingsOf(o), error) ||
+        (!o.replayPath.empty() && !ReadReplay(o.replayPath, replay, error))) {
         Fail(error);
         return false;
     }

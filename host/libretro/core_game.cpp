@@ -67,7 +67,7 @@ CoreGame::~CoreGame() {
 bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, const std::string& recordPath,
                     std::string& error) {
     settings_ = settings;
-    Options o;
+    RunSettings o;
     o.seedGiven = settings.seed.has_value();
     o.seed = settings.seed.value_or(0);
     o.autoplay = settings.autopilot;
@@ -180,7 +180,7 @@ void CoreGame::drawOverlays() {
 // own picture stays as it drew it, for the frames after.
 void CoreGame::holdFrame(bool draw, std::int16_t* audio) {
     if (draw) {
-        std::memcpy(over_->pixels(), raster_->pixels(), Raster::kPixels * sizeof(std::uint32_t));
+        CopyGameFrame(*raster_, *over_);
         drawOverlays();
         overShown_ = true;
     }

@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 // [SECTION] Reading
 // Opens `path` to read, in binary, without waiting on a pipe that nobody
@@ -47,6 +49,11 @@ int OpenToWrite(const std::string& path);
 // For a file OpenToWrite gave, once it is known to be a regular one:
 // emptied, and written as any file is.
 bool StartWriting(int fd);
+
+// Removes from `folder` ("" for the working one) the regular files of this
+// user whose names `match` takes and that nobody has written to for more
+// than `seconds`: each by its own entry, never through a link.
+void RemoveStaleFiles(const std::string& folder, const std::function<bool(std::string_view name)>& match, long seconds);
 
 // [SECTION] The lock
 // Opens (making it) the lock file at `path`, never through a link (errno

@@ -1,6 +1,7 @@
 // The player's files on POSIX systems.
 #include "media/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 
 // [SECTION] Reading -------------------------------------------------------------------------
 int OpenToRead(const std::string& path) {
@@ -98,6 +100,35 @@ int OpenToWrite(const std::string& path) {
 
 bool StartWriting(int fd) {
     return ::fcntl(fd, F_SETFL, 0) == 0 && ::ftruncate(fd, 0) == 0;
+}
+
+void RemoveStaleFiles(const std::string& folder, const std::function<bool(std::string_view name)>& match,
+                      long seconds) {
+    // Each entry looked at and removed relative to the one open folder.
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    DIR* list = ::fdopendir(fd);
+    if (list == nullptr) {
+        ::close(fd);
+        return;
+    }
+    struct timespec now {};
+    (void)::clock_gettime(CLOCK_REALTIME, &now);
+    const uid_t self = ::geteuid();
+    while (const struct dirent* e = ::readdir(list)) {
+        if (!match(e->d_name)) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != self ||
+            now.tv_sec - st.st_mtim.tv_sec <= seconds) {
+            continue;
+        }
+        (void)::unlinkat(fd, e->d_name, 0);
+    }
+    ::closedir(list);
 }
 
 // [SECTION] The lock ------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace {
 // errno for the system's last error, for the callers' messages.
@@ -146,6 +147,33 @@ int OpenToWrite(const std::string& path) {
 
 bool StartWriting(int fd) {
     return _chsize(fd, 0) == 0;
+}
+
+void RemoveStaleFiles(const std::string& folder, const std::function<bool(std::string_view name)>& match,
+                      long seconds) {
+    // A user's folder holds that user's files alone: there is no owner to ask.
+    const std::string at = folder.empty() ? std::string(".") : folder;
+    WIN32_FIND_DATAA e{};
+    const HANDLE list = FindFirstFileA((at + "\\*").c_str(), &e);
+    if (list == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {
+        return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    constexpr std::uint64_t kTicksPerSecond = 10000000; // FILETIME counts 100 ns
+    do {
+        const bool plain = (e.dwFileAttributes &
+                            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
+        const std::uint64_t written = ticks(e.ftLastWriteTime);
+        if (plain && match(e.cFileName) && ticks(now) > written &&
+            ticks(now) - written > static_cast<std::uint64_t>(seconds) * kTicksPerSecond) {
+            DeleteFileA((at + "\\" + e.cFileName).c_str());
+        }
+    } while (FindNextFileA(list, &e));
+    FindClose(list);
 }
 
 // [SECTION] The lock ------------------------------------------------------------------------

@@ -17,8 +17,6 @@
 #include "render/frame_grid.h"
 #include "render/image.h"
 
-struct SDL_Surface;
-
 // What all the pictures of one game may take decoded (4 bytes a pixel):
 // about twenty times the game's own art (24.5 MB), room for a pack drawn at
 // four times its size.
@@ -43,8 +41,6 @@ bool ReadPicture(const std::string& path, RgbaImage& out, std::string& error);
 // the raster's picture (words 0xFFRRGGBB) as an opaque one.
 bool WritePng(const RgbaImage& image, const std::string& path, std::string& error);
 bool WritePicturePng(const std::uint32_t* pixels, int width, int height, const std::string& path, std::string& error);
-// An ARGB8888 or any other surface, written as PNG by SDL_image (media/surface_png.cpp).
-bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string& error);
 
 enum class ArtSource { Dds, Picture, StandIn };
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 #include "media/file_system.h"
@@ -64,6 +65,10 @@ bool MakeFolder(const fs::path& folder, std::string& why) {
     return true;
 }
 
+// A temporary file's name: NAME, this mark, and twelve lower-case hex digits.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryDigits = 12;
+
 // A new file beside `target` under a name no other run has (NAME.tmp-
 // and twelve hex digits), made by this call alone: what is there already,
 // a link included, is never opened, so a leftover of a run that was killed
@@ -73,8 +78,10 @@ int CreateTemporary(const std::string& target, std::string& temp, std::string& w
                                       static_cast<std::uint64_t>(::getpid())};
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%012llx", static_cast<unsigned long long>(draw() & 0xffffffffffffULL));
-        temp = target + ".tmp-" + suffix;
+        // 48 bits: the twelve digits of the name.
+        std::snprintf(suffix, sizeof suffix, "%0*llx", static_cast<int>(kTemporaryDigits),
+                      static_cast<unsigned long long>(draw() & 0xffffffffffffULL));
+        temp = target + std::string(kTemporaryMark) + suffix;
         const int fd = CreateNewFile(temp);
         if (fd >= 0) {
             return fd;
@@ -86,6 +93,35 @@ int CreateTemporary(const std::string& target, std::string& temp, std::string& w
     }
     why = "cannot make a temporary file beside it: every name tried is taken";
     return -1;
+}
+
+// Whether `entry` is a temporary name CreateTemporary makes for `name`.
+bool IsTemporaryOf(std::string_view entry, std::string_view name) {
+    if (entry.size() != name.size() + kTemporaryMark.size() + kTemporaryDigits || !entry.starts_with(name) ||
+        entry.substr(name.size(), kTemporaryMark.size()) != kTemporaryMark) {
+        return false;
+    }
+    for (const char c : entry.substr(name.size() + kTemporaryMark.size())) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A writer killed between making its temporary file and the rename leaves it
+// beside the file. The next write of the same file removes those untouched
+// for longer than this: a write in progress is never that slow.
+constexpr long kStaleTemporarySeconds = 60;
+
+// Removes the stale temporary files of `target` in its folder: regular files
+// of this user alone, by their own entry, never through a link (file_system.h).
+void RemoveStaleTemporaries(const std::string& target) {
+    const fs::path t(target);
+    const std::string name = t.filename().string();
+    RemoveStaleFiles(
+        t.parent_path().string(), [&name](std::string_view entry) { return IsTemporaryOf(entry, name); },
+        kStaleTemporarySeconds);
 }
 
 // The first of NAME.damaged, NAME.damaged-2, ... that is not taken.
@@ -228,6 +264,7 @@ bool WriteKeptFileWith(const std::string& path, const std::function<bool(std::FI
     if (!MakeFolder(folder, why)) {
         return fail(why);
     }
+    RemoveStaleTemporaries(target);
     std::string temp;
     const int fd = CreateTemporary(target, temp, why);
     if (fd < 0) {

@@ -48,6 +48,8 @@ std::string OutputProblem(const std::string& path);
 // (through links), flushed to the disk, then renames it over that file;
 // makes the folder if need be. False with a one-line reason ("cannot write
 // WHAT PATH: ..."), the old file untouched and no temporary file left behind.
+// The temporary files of the same file that a killed writer left, untouched
+// for over a minute, are removed first (only regular files of this user).
 bool WriteKeptFile(const std::string& path, std::string_view text, std::string& error, const std::string& what = {});
 // The same with the bytes written by `write` into the temporary file; it
 // returns false with a reason when it cannot.

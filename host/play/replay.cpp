@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -320,21 +321,16 @@ bool ReadReplay(const std::string& path, Replay& out, std::string& error) {
 
 // [SECTION] Writing -------------------------------------------------------------------------
 bool ReplayWriter::open(const std::string& path, std::uint32_t seed, std::string& error) {
-    // Opened and emptied with the checks every output has, then streamed to.
+    // Opened and emptied once, with the checks every output has, then streamed
+    // to: a second open by name could land on whatever stands there by then.
     std::string why;
-    std::FILE* checked = OpenOutputFile(path, why);
-    if (checked == nullptr) {
+    out_.reset(OpenOutputFile(path, why));
+    if (out_ == nullptr) {
         error = "cannot write replay file " + path + ": " + why;
         return false;
     }
-    std::fclose(checked);
-    out_.open(path, std::ios::binary | std::ios::in | std::ios::out);
-    if (!out_) {
-        error = "cannot write replay file " + path;
-        return false;
-    }
     path_ = path;
-    out_ << kHeader << ' ' << kVersion << "\nseed " << seed << '\n';
+    std::fprintf(out_.get(), "%s %d\nseed %" PRIu32 "\n", kHeader, kVersion, seed);
     return true;
 }
 
@@ -363,20 +359,19 @@ void ReplayWriter::state(std::uint32_t checksum, const std::vector<std::uint8_t>
 }
 
 namespace {
-void WriteEvents(std::ofstream& out, long frame, std::vector<ReplayEvent>& events) {
+void WriteEvents(std::FILE* out, long frame, std::vector<ReplayEvent>& events) {
     for (const ReplayEvent& e : events) {
         if (e.kind == ReplayEvent::Key) {
-            out << "key " << frame << ' ' << e.message << ' ' << e.key << '\n';
+            std::fprintf(out, "key %ld %" PRIu32 " %" PRIu32 "\n", frame, e.message, e.key);
         } else if (e.kind == ReplayEvent::Mouse) {
-            out << "mouse " << frame << ' ' << e.message << ' ' << e.x << ' ' << e.y << '\n';
+            std::fprintf(out, "mouse %ld %" PRIu32 " %" PRId32 " %" PRId32 "\n", frame, e.message, e.x, e.y);
         } else {
-            char hex[9];
-            std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(e.checksum));
-            out << "state " << frame << ' ' << hex;
+            std::fprintf(out, "state %ld %08" PRIx32, frame, e.checksum);
             if (!e.state.empty()) {
-                out << ' ' << ToBase64(e.state);
+                std::fputc(' ', out);
+                std::fputs(ToBase64(e.state).c_str(), out);
             }
-            out << '\n';
+            std::fputc('\n', out);
         }
     }
     events.clear();
@@ -387,12 +382,10 @@ void ReplayWriter::update(long frame, double seconds) {
     if (!isOpen()) {
         return;
     }
-    WriteEvents(out_, frame, pending_);
+    WriteEvents(out_.get(), frame, pending_);
     // Written only when it changes: a fixed step costs one line.
     if (!haveTime_ || seconds != lastSeconds_) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.17g", seconds);
-        out_ << "dt " << frame << ' ' << buf << '\n';
+        std::fprintf(out_.get(), "dt %ld %.17g\n", frame, seconds);
         haveTime_ = true;
         lastSeconds_ = seconds;
     }
@@ -400,7 +393,7 @@ void ReplayWriter::update(long frame, double seconds) {
 
 void ReplayWriter::check(long frame, std::uint64_t hash) {
     if (isOpen()) {
-        out_ << "check " << frame << ' ' << HashText(hash) << '\n';
+        std::fprintf(out_.get(), "check %ld %s\n", frame, HashText(hash).c_str());
     }
 }
 
@@ -408,10 +401,11 @@ bool ReplayWriter::finish(long frames, std::string& error) {
     if (!isOpen()) {
         return true;
     }
-    WriteEvents(out_, frames + 1, pending_);
-    out_ << "end " << frames << '\n';
-    out_.close();
-    if (out_.fail()) {
+    WriteEvents(out_.get(), frames + 1, pending_);
+    std::fprintf(out_.get(), "end %ld\n", frames);
+    std::FILE* f = out_.release();
+    const bool failed = std::ferror(f) != 0;
+    if (std::fclose(f) != 0 || failed) {
         error = "cannot write replay file " + path_;
         return false;
     }

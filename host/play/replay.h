@@ -10,7 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ bool ReadReplay(const std::string& path, Replay& out, std::string& error);
 class ReplayWriter {
 public:
     bool open(const std::string& path, std::uint32_t seed, std::string& error);
-    bool isOpen() const { return out_.is_open(); }
+    bool isOpen() const { return out_ != nullptr; }
     void key(std::uint32_t message, std::uint32_t key);
     void mouse(std::uint32_t message, std::int32_t x, std::int32_t y);
     // A state loaded before the next frame; `carried` is written into the
@@ -84,7 +85,11 @@ public:
     bool finish(long frames, std::string& error);
 
 private:
-    std::ofstream out_;
+    struct CloseFile {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    // The one open of the file, made with the checks every output has.
+    std::unique_ptr<std::FILE, CloseFile> out_;
     std::string path_;
     std::vector<ReplayEvent> pending_;
     bool haveTime_ = false;

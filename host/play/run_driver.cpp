@@ -30,7 +30,7 @@ void RunDriver::line(const std::string& message) {
 
 // [SECTION] Set-up ----------------------------------------------------------------------------
 
-int RunDriver::open(const Options& given, const Role& role) {
+int RunDriver::open(const RunSettings& given, const Role& role) {
     o_ = given;
     role_ = role;
     playerPlays_ = role.playerInput && o_.replayPath.empty() && !o_.autoplay;
@@ -46,8 +46,8 @@ int RunDriver::open(const Options& given, const Role& role) {
         o_.framesGiven = true;
         o_.seed = replay_.seed;
         o_.seedGiven = true;
-        if (const ParseResult r = CheckFrames(o_); r.outcome == ParseResult::Fail) {
-            RunFail(r.error);
+        if (const std::string why = o_.checkFrames ? o_.checkFrames(o_.frames) : std::string(); !why.empty()) {
+            RunFail(why);
             return 2;
         }
     }
@@ -106,6 +106,8 @@ bool RunDriver::startGame(const GameOutputs& out) {
     hash_ = CallHash{};
     watch_ = RunWatch{};
     loaded();
+    musicDue_ = false;
+    states_.newGame();
     attachWatchers();
     cursor_.reset();
     if (replaying()) {
@@ -159,6 +161,7 @@ void RunDriver::attachWatchers() {
             score_ = c.score;
             finished_ = rendering_;
         }
+        states_.heard(c);
         if (watchers) {
             watchers(c);
         }
@@ -234,6 +237,7 @@ void RunDriver::deliver(long frame) {
             over_ = true;
         } else {
             loaded();
+            musicDue_ = true;
         }
     });
 }
@@ -261,6 +265,11 @@ bool RunDriver::step(double elapsed) {
             input_.key(k.message, k.key);
         }
     }
+    if (musicDue_ && player_ != nullptr) {
+        // Play goes on from a loaded moment with the music it had.
+        states_.restoreMusic(*player_);
+    }
+    musicDue_ = false;
     const long frame = input_.update(dt);
     watch_.update(dt);
     if (hooks.beforeRender) {
@@ -367,6 +376,7 @@ bool RunDriver::rewindStep() {
     }
     if (states_.stepBack(input_)) {
         loaded();
+        musicDue_ = true; // heard once play goes on: the rewind itself is silent
     }
     quietFrame();
     return true;
@@ -388,6 +398,7 @@ StateNotice RunDriver::quickSave() {
     if (!WriteStateFile(QuickSlotPath(), state, error)) {
         return {"Player_StateNotSaved", error};
     }
+    states_.keptInQuickSlot(state);
     return {"Player_StateSaved", {}};
 }
 
@@ -407,6 +418,7 @@ StateNotice RunDriver::quickLoad() {
         return {"Player_StateRefused", why};
     }
     loaded();
+    musicDue_ = true;
     return {"Player_StateLoaded", {}};
 }
 

@@ -11,7 +11,7 @@
 // Usage, for a player that pumps frames itself (a window, a frontend core):
 //
 //     RunDriver run;
-//     if (const int code = run.open(options, {.playerInput = true, .waitForPlayer = true}); code != 0)
+//     if (const int code = run.open(settings, {.playerInput = true, .waitForPlayer = true}); code != 0)
 //         return code;                                 // one line on stderr said why
 //     run.hooks.beforeRender = [&] { raster.beginFrame(); };
 //     if (!run.startGame({&notes, &raster, &text, &sound})) return run.status();
@@ -39,15 +39,15 @@
 
 #include "module/recording_host.h"
 #include "module/session.h"
-#include "options.h"
 #include "play/autopilot.h"
 #include "play/game_input.h"
 #include "play/player_host.h"
 #include "play/replay.h"
+#include "play/run_settings.h"
+#include "play/run_setup.h"
 #include "play/run_states.h"
 #include "play/savestates.h"
 #include "play/summary.h"
-#include "setup.h"
 
 class Raster;
 class GameSound;
@@ -93,11 +93,11 @@ public:
     RunDriver& operator=(const RunDriver&) = delete;
 
     // [SECTION] The run's set-up
-    // Settles the options (a replay's seed and frames, a recording's seed),
+    // Settles the settings (a replay's seed and frames, a recording's seed),
     // reads what the run reads, opens the trace and the recording and loads
     // the module. 0, or the exit code (2) after one line on stderr.
-    int open(const Options& given, const Role& role);
-    const Options& options() const { return o_; }
+    int open(const RunSettings& given, const Role& role);
+    const RunSettings& settings() const { return o_; }
     PlayerSetup& setup() { return setup_; }
     bool replaying() const { return !o_.replayPath.empty(); }
     // The player's own input plays: not a replay, not the autopilot.
@@ -163,6 +163,9 @@ public:
     bool finished() const { return finished_; }
 
     // [SECTION] States
+    // The quick slot. A game taken back by F9, a step of the rewind or a
+    // replay's state line goes on with the loaded moment's music (see
+    // RunStates::restoreMusic); a frontend's own loads bring their own sound.
     StateNotice quickSave();
     StateNotice quickLoad();
     // The game now, into `out`; false when the module has no savestates.
@@ -194,7 +197,7 @@ private:
     // A state was loaded: whatever end the game had is behind it.
     void loaded();
 
-    Options o_;
+    RunSettings o_;
     Role role_;
     bool playerPlays_ = false;
     PlayerSetup setup_;
@@ -218,6 +221,7 @@ private:
     bool finished_ = false;
     bool rendering_ = false; // inside a counted frame's RenderFrame
     bool waiting_ = false;
+    bool musicDue_ = false; // the loaded moment's music is heard before the next Update
     int games_ = 0;
 
     long shown_ = 0;

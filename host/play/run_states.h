@@ -1,13 +1,19 @@
 // The savestates of one game: the module's pair, the rewind ring (kept when
 // the game may be rewound), loads from outside, steps back, and the state
-// lines of a replay, found again the way the recorded run found them.
+// lines of a replay, found again the way the recorded run found them; and the
+// music of each moment, which the game's state does not hold, so that a
+// moment the rewind or the quick slot brings back sounds as it did.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "play/game_input.h"
 #include "play/replay.h"
 #include "play/savestates.h"
+
+struct HostCall;
+class IMiniGameHost;
 
 class RunStates {
 public:
@@ -31,9 +37,30 @@ public:
     // The game now; false when the module cannot save.
     bool save(StateBytes& out) const { return states_.saveInto(out); }
 
+    // [SECTION] The music of a moment
+    // A new game's music is heard from its Initialize on.
+    void newGame();
+    // The game's music calls as the player hears them: its last PlayMusic
+    // plays until a StopSound of that path. (A frame of no time is not heard.)
+    void heard(const HostCall& c);
+    // `state` went to the quick slot with the music heard now.
+    void keptInQuickSlot(const StateBytes& state);
+    // After a load: the loaded moment's music is made the one heard, through
+    // `to` (the player's host, not the game's recorder: the game asked for
+    // nothing). A state from outside that this run kept in the quick slot has
+    // the music it was kept with; any other plays the music the game began
+    // with, as every moment of play does.
+    void restoreMusic(IMiniGameHost& to);
+
 private:
     GameStates states_;
     RewindRing ring_;
     bool rewinds_ = false;
     StateBytes scratch_;
+    // The music heard now, the game's first, the loaded moment's, and that
+    // of the state kept in the quick slot (by its checksum).
+    std::string music_, firstMusic_, momentMusic_, slotMusic_;
+    float musicVolume_ = 1000.0f;
+    std::uint32_t slotChecksum_ = 0;
+    bool slotKept_ = false;
 };

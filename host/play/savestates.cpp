@@ -114,14 +114,16 @@ std::string QuickSlotPath() {
 }
 
 // [SECTION] The rewind ring -------------------------------------------------------------------
-void RewindRing::push(const StateBytes& state) {
+void RewindRing::push(const StateBytes& state, const std::string& music) {
     if (state.size() != stateSize_ || block_.empty()) {
         stateSize_ = state.size();
         block_.assign(stateSize_ * kRewindStates, 0);
+        music_.assign(kRewindStates, std::string());
         count_ = 0;
     }
     newest_ = count_ == 0 ? 0 : (newest_ + 1) % kRewindStates;
     std::memcpy(block_.data() + newest_ * stateSize_, state.data(), stateSize_);
+    music_[newest_] = music; // the same path again reuses the slot's room
     count_ = count_ < kRewindStates ? count_ + 1 : kRewindStates;
 }
 
@@ -135,6 +137,11 @@ void RewindRing::top(StateBytes& out) const {
 
 std::uint32_t RewindRing::topChecksum() const {
     return WordAt(at(0) + 12);
+}
+
+const std::string& RewindRing::topMusic() const {
+    static const std::string kNone;
+    return count_ > 0 ? music_[newest_] : kNone;
 }
 
 void RewindRing::pop() {

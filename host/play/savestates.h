@@ -45,18 +45,22 @@ std::string QuickSlotPath();
 // The states of the last frames, newest on top, in one block allocated at the
 // first push: kRewindStates of them, so rewinding reaches back 40 s at 60
 // frames a second and 10 s at 240, in about 10 MB for states of some 4 KB.
+// Each is kept with the music heard at its moment, which the game's state
+// does not hold: a rewound moment sounds as it did.
 constexpr std::size_t kRewindStates = 2400;
 
 class RewindRing {
 public:
     // The newest state; the oldest goes when the ring is full.
-    void push(const StateBytes& state);
+    void push(const StateBytes& state, const std::string& music = {});
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     void clear() { count_ = 0; }
     // The newest state, copied into `out`.
     void top(StateBytes& out) const;
     std::uint32_t topChecksum() const;
+    // The music heard with the newest state ("" for none).
+    const std::string& topMusic() const;
     void pop();
     // Pops states until the newest has `checksum`; false, leaving the ring
     // empty, if none has.
@@ -66,6 +70,7 @@ private:
     const std::uint8_t* at(std::size_t fromTop) const;
 
     std::vector<std::uint8_t> block_;
+    std::vector<std::string> music_; // one a slot, beside the block
     std::size_t stateSize_ = 0;
     std::size_t newest_ = 0; // slot of the newest state
     std::size_t count_ = 0;

@@ -78,8 +78,7 @@ void EndScreen::drawBoard(Raster& raster, TextDrawer& text) const {
             raster.fillRect(PixelRect{kPanel.x + 30, y - 2, kPanel.w - 60, kRowHeight}, 0xFFFAC45A);
         }
         const std::uint32_t ink = marked ? 0xFF000000 : 0xFF3A2410;
-        text.drawCentred(raster, text.words("Player_ScorePlace|" + std::to_string(i + 1)), kPlaceX, y, 15, marked,
-                         ink);
+        text.drawCentred(raster, text.words("Player_ScorePlace|" + std::to_string(i + 1)), kPlaceX, y, 15, marked, ink);
         text.drawCentred(raster, std::to_string(b.entries[i].score), kScoreX, y, 15, marked, ink);
         text.drawCentred(raster, b.entries[i].date, kDateX, y, 15, marked, ink);
     }

@@ -1,7 +1,15 @@
-// The darkened screen behind a panel, and hit tests.
+// The copy of the game's picture the player's screens go on, the darkened
+// screen behind a panel, and hit tests.
 #include "screens/panels.h"
 
+#include <cstring>
+
 #include "raster/raster.h"
+#include "screens/screens.h"
+
+void CopyGameFrame(const Raster& game, Raster& over) {
+    std::memcpy(over.pixels(), game.pixels(), Raster::kPixels * sizeof(std::uint32_t));
+}
 
 void Dim(Raster& raster, std::uint8_t alpha) {
     raster.useWholeScreen();

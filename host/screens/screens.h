@@ -16,6 +16,10 @@
 class Raster;
 class TextDrawer;
 
+// The game's picture as it drew it, copied into `over` for the player's own
+// screens to be drawn on there: the game's picture itself is left alone.
+void CopyGameFrame(const Raster& game, Raster& over);
+
 // The best scores as the end screen shows them.
 struct ScoreBoard {
     enum Note {

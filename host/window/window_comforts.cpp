@@ -8,8 +8,6 @@
 // [SECTION] Over the game
 #include <SDL.h>
 
-#include <cstring>
-
 #include "media/sound.h"
 #include "raster/text_drawer.h"
 #include "screens/screens.h"
@@ -129,7 +127,7 @@ bool WindowPlay::drawOverlays() {
         return false;
     }
     if (!ended_) {
-        std::memcpy(over_.pixels(), raster_.pixels(), Raster::kPixels * sizeof(std::uint32_t));
+        CopyGameFrame(raster_, over_);
     }
     if (paused_) {
         DrawPauseScreen(over_, text_);

@@ -66,7 +66,7 @@ int RunWindow(const Options& given, const KeyMap& keys) {
         WindowFail(w);
     }
     ApplySettings(kept.settings(), o);
-    RunDriver run;
+    PlayerRun run;
     // The player's game waits on its first screen for the first press; a run
     // of a set number of frames is timed from its start.
     const RunDriver::Role role{.playerInput = true, .waitForPlayer = !o.framesGiven, .tellFiles = true};

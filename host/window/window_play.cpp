@@ -8,7 +8,6 @@
 #include "window/window_play.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "media/images.h"
 #include "media/sound.h"
@@ -18,21 +17,6 @@
 #include "setup.h"
 #include "window/keymap.h"
 #include "window/window_screen.h"
-
-namespace {
-// A raster's picture as PNG, opaque.
-bool WritePicture(const Raster& raster, const std::string& path, std::string& error) {
-    RgbaImage image(kScreenWidth, kScreenHeight);
-    const std::uint32_t* from = raster.pixels();
-    for (std::size_t i = 0; i < Raster::kPixels; ++i) {
-        image.pixels[i * 4] = static_cast<std::uint8_t>(from[i] >> 16);
-        image.pixels[i * 4 + 1] = static_cast<std::uint8_t>(from[i] >> 8);
-        image.pixels[i * 4 + 2] = static_cast<std::uint8_t>(from[i]);
-        image.pixels[i * 4 + 3] = 255;
-    }
-    return WritePng(image, path, error);
-}
-} // namespace
 
 void WindowFail(const std::string& message) {
     RunFail(message);
@@ -240,7 +224,7 @@ std::optional<ScoreBoard> WindowPlay::keepScore(int score, bool finished) {
 
 // The last game frame with the end screen over it.
 void WindowPlay::drawEndScreen() {
-    std::memcpy(over_.pixels(), raster_.pixels(), Raster::kPixels * sizeof(std::uint32_t));
+    CopyGameFrame(raster_, over_);
     ended_->draw(over_, text_);
 }
 
@@ -249,7 +233,7 @@ void WindowPlay::takeScreenshots(const Raster& shown) {
     for (const ScreenshotRequest& s : o_.screenshots) {
         if (s.frame == run_.shownFrames()) {
             std::string error;
-            if (WritePicture(shown, s.file, error)) {
+            if (WritePicturePng(shown.pixels(), kScreenWidth, kScreenHeight, s.file, error)) {
                 std::fprintf(InfoStream(o_), "screenshot: %s (frame %ld)\n", s.file.c_str(), run_.shownFrames());
                 std::fflush(InfoStream(o_));
             } else {

@@ -17,6 +17,7 @@
 #include "play/run_driver.h"
 #include "raster/raster.h"
 #include "screens/screens.h"
+#include "setup.h" // PlayerRun
 #include "window/controller.h"
 #include "window/volume.h"
 
@@ -31,7 +32,7 @@ void WindowFail(const std::string& message);
 
 // What a run in the window plays with, all set up before its first game.
 struct WindowParts {
-    RunDriver& run; // opened: the options settled, the module loaded
+    PlayerRun& run; // opened: the options settled, the module loaded
     const KeyMap& keys;
     WindowScreen& screen;
     NoteOnce& notes;
@@ -95,7 +96,7 @@ private:
     void showNotice(const std::string& key, const std::string& part = {});
     bool drawNotice(bool overOverlays);
 
-    RunDriver& run_;
+    PlayerRun& run_;
     const Options& o_; // as the run settled them
     const KeyMap& keys_;
     WindowScreen& screen_;

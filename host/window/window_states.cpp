@@ -7,8 +7,6 @@
 // [SECTION] The notice
 #include <SDL.h>
 
-#include <cstring>
-
 #include "raster/text_drawer.h"
 #include "window/window_play.h"
 #include "window/window_screen.h"
@@ -71,7 +69,7 @@ bool WindowPlay::drawNotice(bool overOverlays) {
         return false;
     }
     if (!ended_ && !overOverlays) {
-        std::memcpy(over_.pixels(), raster_.pixels(), Raster::kPixels * sizeof(std::uint32_t));
+        CopyGameFrame(raster_, over_);
     }
     over_.useWholeScreen();
     over_.fillRect(kNoticeBand, kNoticeShade);

@@ -9,15 +9,6 @@
 #include "world/world.h"
 
 // [SECTION] Names ----------------------------------------------------------------------
-bool SameNameFrom(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (FoldNameCase(*a) != FoldNameCase(*b)) {
-            return false;
-        }
-    }
-    return *a == *b;
-}
-
 int SequenceLength(const AnimationSequence& s) {
     int n = 0;
     while (n < kSequenceFrames && s.frames[n] != -1) {

@@ -4,7 +4,8 @@
 // a hit frame does and what a finished opponent brings are the opponents'
 // rules, reached through two hooks.
 //
-// The actor record itself stands on the ground (world/records.h).
+// The actor record itself stands on the ground (world/records.h), and so does
+// the comparison of sequence names (world/names.h).
 //
 // [SECTION] Sequences and placement
 // [SECTION] Update and drawing
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 
+#include "world/names.h"
 #include "world/world.h"
 
 // [SECTION] Sequences and placement --------------------------------------------
@@ -33,24 +35,6 @@ void SetPosition(Actor& a, float x, float y);
 int SequenceLength(const AnimationSequence& s);
 // True when the actor's current sequence is a defined, named slot called `name`.
 bool CurrentSequenceIs(const Actor& a, const char* name);
-// Names are plain ASCII; letter case is folded without the locale.
-constexpr char FoldNameCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-// The letter-by-letter comparison of two names that are not null.
-bool SameNameFrom(const char* a, const char* b);
-// Letter-case-blind name comparison; a null name equals nothing. The same
-// name constant, and names that differ from their first letter (most of the
-// names an actor's sequences are asked about each frame), are told in line.
-inline bool SameName(const char* a, const char* b) {
-    if (a == b) {
-        return a != nullptr;
-    }
-    if (a == nullptr || b == nullptr || FoldNameCase(*a) != FoldNameCase(*b)) {
-        return false;
-    }
-    return SameNameFrom(a, b);
-}
 
 // [SECTION] Update and drawing ---------------------------------------------------
 // The whole animation step: frame ends, hit frames, end rules and the jump.

@@ -1,8 +1,8 @@
 // The client object the host drives, with the host pointer and the scrambled
-// score store it keeps, and the order of work in each frame.
+// score word it keeps (the score store that reads the word stands on the
+// ground, world/score.cpp), and the order of work in each frame.
 //
 // [SECTION] Client object
-// [SECTION] Score store
 // [SECTION] Frame dispatch
 #include <cstdint>
 #include <limits>
@@ -59,28 +59,6 @@ public:
 
 MiniGameTest g_client;
 
-// [SECTION] Score store -----------------------------------------------------------------
-// Byte i of the word holds byte kOrder[i] of the score, XORed with the mask.
-constexpr int kOrder[4] = {2, 0, 3, 1};
-constexpr std::uint32_t kMask = 0xA7;
-
-std::uint32_t Scramble(std::uint32_t v) {
-    std::uint32_t word = 0;
-    for (int i = 0; i < 4; ++i) {
-        const std::uint32_t byte = ((v >> (8 * kOrder[i])) & 0xFFu) ^ kMask;
-        word |= byte << (8 * i);
-    }
-    return word;
-}
-
-std::uint32_t Unscramble(std::uint32_t word) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) {
-        const std::uint32_t byte = ((word >> (8 * i)) & 0xFFu) ^ kMask;
-        v |= byte << (8 * kOrder[i]);
-    }
-    return v;
-}
 } // namespace
 
 IMiniGameClient* TheClient() {
@@ -89,7 +67,7 @@ IMiniGameClient* TheClient() {
 
 void ResetClientState() {
     g_client.host = nullptr;
-    g_client.scoreWord = Scramble(0);
+    SetScore(0);
 }
 
 void InitializeHostPointer(IMiniGameHost* host) {
@@ -103,21 +81,9 @@ bool IsInitialized() {
 // Bound before any code runs: the client object is built at compile time.
 constinit IMiniGameHost* const& g_clientHost = g_client.host;
 
-std::int32_t GetScore() {
-    return ScoreOfWord(g_client.scoreWord);
-}
-std::int32_t ScoreOfWord(std::uint32_t word) {
-    return static_cast<std::int32_t>(Unscramble(word));
-}
-void SetScore(std::int32_t value) {
-    g_client.scoreWord = Scramble(static_cast<std::uint32_t>(value));
-}
-std::uint32_t ScoreWord() {
-    return g_client.scoreWord;
-}
-void RestoreScoreWord(std::uint32_t word) {
-    g_client.scoreWord = word;
-}
+// Bound before any code runs, like the host pointer; the score store in the
+// ground scrambles what it holds.
+constinit std::uint32_t& g_clientScoreWord = g_client.scoreWord;
 
 // [SECTION] Frame dispatch -----------------------------------------------------------------
 namespace {

@@ -1,7 +1,8 @@
 // What the ground needs from the roof. The client object the host drives
 // (src/client/client.cpp) keeps the host pointer and the scrambled score word;
-// it defines what is declared here, and the ground and every room above it
-// reach the two only through these.
+// it binds the two references declared here to its own members, and the ground
+// and every room above it reach the two only through these. Nothing here is a
+// call into the roof: the ground reads and writes the client's members in place.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +16,6 @@ inline IMiniGameHost* Host() {
     return g_clientHost;
 }
 
-// The score lives scrambled in the client object; these are the only way to it.
-std::int32_t GetScore();
-void SetScore(std::int32_t value);
-// The raw scrambled word, for tests of the store and for snapshots of a game.
-std::uint32_t ScoreWord();
-void RestoreScoreWord(std::uint32_t word);
-// The score a scrambled word holds, without storing it.
-std::int32_t ScoreOfWord(std::uint32_t word);
+// The score word the client object keeps, scrambled. The score store
+// (world/score.cpp) is the only code that reads or writes it.
+extern std::uint32_t& g_clientScoreWord;

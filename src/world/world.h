@@ -226,9 +226,16 @@ inline TextureId Texture(TextureRow row) {
 }
 
 // [SECTION] Score and game mode ----------------------------------------------------------
-// The score itself is kept by the client object: GetScore and SetScore are in
-// world/links.h.
-//
+// The score store (world/score.cpp): the client object keeps the word
+// (world/links.h), always scrambled; these are the only way to it.
+std::int32_t GetScore();
+void SetScore(std::int32_t value);
+// The raw scrambled word, for tests of the store and for snapshots of a game.
+std::uint32_t ScoreWord();
+void RestoreScoreWord(std::uint32_t word);
+// The score a scrambled word holds, without storing it.
+std::int32_t ScoreOfWord(std::uint32_t word);
+
 // The hero is out of hearts: the music stops, the game-over sound plays once.
 void EnterGameOver();
 

@@ -119,7 +119,8 @@ protected:
 
 TEST_F(SamePicture, TheHeadlessRunTheWindowAndTheCoreShowTheSameBytes) {
     // The window as the window tests run it: a real X11 window, SDL's software renderer.
-    const std::string window = "DISPLAY=" + xvfb->name + " SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software " +
+    const std::string window = "DISPLAY=" + xvfb->name +
+                               " SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " +
                                "XDG_CONFIG_HOME=" + Quote(dir + "/config") + " XDG_DATA_HOME=" + Quote(dir + "/data") +
                                " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + PlayerCommand();
     const std::string headless = PlayerCommand() + " --headless";

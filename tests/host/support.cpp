@@ -121,7 +121,10 @@ VirtualDisplay::VirtualDisplay(const std::string& dir) {
     }
     const std::string number = ReadText(dir + "/display");
     if (!number.empty()) {
-        name = ":" + std::to_string(std::atoi(number.c_str()));
+        // Formatted, not ":" + std::to_string(...): GCC 12 warns falsely of an overlapping copy there.
+        char display[16];
+        std::snprintf(display, sizeof display, ":%d", std::atoi(number.c_str()));
+        name = display;
     }
     log = ReadText(dir + "/xvfb.log");
 }

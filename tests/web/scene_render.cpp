@@ -70,19 +70,6 @@ std::vector<std::uint8_t> FileBytes(const char* path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// The picture as PNG.
-bool WritePicture(const Raster& raster, const std::string& path, std::string& error) {
-    RgbaImage image(kScreenWidth, kScreenHeight);
-    for (std::size_t i = 0; i < Raster::kPixels; ++i) {
-        const std::uint32_t p = raster.pixels()[i];
-        image.pixels[i * 4] = static_cast<std::uint8_t>(p >> 16);
-        image.pixels[i * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
-        image.pixels[i * 4 + 2] = static_cast<std::uint8_t>(p);
-        image.pixels[i * 4 + 3] = 255;
-    }
-    return WritePng(image, path, error);
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -134,7 +121,8 @@ int main(int argc, char** argv) {
             }
         }
         words.endFrame();
-        if (!WritePicture(raster, out + "/native-" + std::to_string(++shown) + ".png", error)) {
+        if (!WritePicturePng(raster.pixels(), kScreenWidth, kScreenHeight,
+                             out + "/native-" + std::to_string(++shown) + ".png", error)) {
             status = Fail(error);
         }
     }

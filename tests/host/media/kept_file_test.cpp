@@ -1,13 +1,17 @@
 // Writing the player's files: a folder, a pipe, a device or a link to
 // nothing is refused, named as what it is, and left as it was; a link to a
 // file is written through and kept; a write that fails leaves the old file
-// and no temporary file behind.
+// and no temporary file behind, and a write clears away what a killed writer
+// of the same file left.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "media/kept_file.h"
@@ -125,4 +129,55 @@ TEST(KeptFiles, MissingFoldersAreMadeForEveryKindOfWrite) {
     std::fclose(f);
     EXPECT_EQ(ReadText(dir + "/a/b/whole"), "x");
     EXPECT_TRUE(fs::is_regular_file(dir + "/c/d/streamed"));
+}
+
+TEST(KeptFiles, AWriteRemovesOnlyTheStaleTemporaryFilesOfItsOwnFile) {
+    const std::string dir = FreshFolder("kept-stale");
+    const std::string kept = dir + "/kept";
+    const auto age = [](const std::string& path, int seconds) {
+        const struct timespec when[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), when, AT_SYMLINK_NOFOLLOW), 0) << path;
+    };
+    struct Case {
+        const char* name;
+        int ageSeconds;
+        bool goes;
+    } files[] = {
+        {"kept.tmp-0123456789ab", 3600, true},   // a killed writer's, an hour old
+        {"kept.tmp-fedcba987654", 30, false},    // another writer's, still at work
+        {"kept.tmp-0123456789AB", 3600, false},  // not a name we make
+        {"kept.tmp-0123456789a", 3600, false},   // one digit short
+        {"kept.tmp-0123456789abc", 3600, false}, // one digit over
+        {"kept.old-0123456789ab", 3600, false},  // another mark
+        {"other.tmp-0123456789ab", 3600, false}, // another file's
+    };
+    for (const Case& c : files) {
+        WriteText(dir + "/" + c.name, "left\n");
+        age(dir + "/" + c.name, c.ageSeconds);
+    }
+    // Named like ours but no regular file: a link (to an old file of ours) and a folder.
+    WriteText(dir + "/target", "kept through the link\n");
+    age(dir + "/target", 3600);
+    fs::create_symlink(dir + "/target", dir + "/kept.tmp-aaaaaaaaaaaa");
+    age(dir + "/kept.tmp-aaaaaaaaaaaa", 3600);
+    fs::create_directory(dir + "/kept.tmp-bbbbbbbbbbbb");
+    age(dir + "/kept.tmp-bbbbbbbbbbbb", 3600);
+    // Someone else's file of our pattern, where we may give one away.
+    const std::string foreign = dir + "/kept.tmp-cccccccccccc";
+    WriteText(foreign, "theirs\n");
+    const bool given = ::geteuid() == 0 && ::chown(foreign.c_str(), 54321, 54321) == 0;
+    age(foreign, 3600);
+
+    std::string error;
+    ASSERT_TRUE(WriteKeptFile(kept, "new\n", error)) << error;
+    EXPECT_EQ(ReadText(kept), "new\n");
+    for (const Case& c : files) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(dir + "/" + c.name)), !c.goes) << c.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir + "/kept.tmp-aaaaaaaaaaaa"));
+    EXPECT_EQ(ReadText(dir + "/target"), "kept through the link\n");
+    EXPECT_TRUE(fs::is_directory(dir + "/kept.tmp-bbbbbbbbbbbb"));
+    if (given) {
+        EXPECT_EQ(ReadText(foreign), "theirs\n") << "another user's file stays";
+    }
 }

@@ -246,3 +246,26 @@ TEST(Replay, TheWriterKeepsEveryTimeExactlyAndEventsAfterTheLastFrame) {
     ASSERT_EQ(r.checks.size(), 1u);
     EXPECT_EQ(r.checks[0].hash, 0xFEDCBA9876543210ull);
 }
+
+TEST(Replay, TheWriterOpensItsFileOnceWithTheChecksEveryOutputHas) {
+    namespace fs = std::filesystem;
+    const std::string dir = FreshFolder("replay-writer-links");
+    const std::string real = dir + "/real.replay", link = dir + "/link.replay", dangling = dir + "/nothing.replay";
+    WriteText(real, "an older recording, longer than the one written over it\n");
+    fs::create_symlink(real, link);
+    fs::create_symlink(dir + "/gone", dangling);
+    ReplayWriter w;
+    std::string error;
+    ASSERT_TRUE(w.open(link, 7, error)) << error;
+    w.key(256, 39);
+    w.update(1, 0.5);
+    ASSERT_TRUE(w.finish(1, error)) << error;
+    EXPECT_EQ(ReadText(real), "ravelmoor-replay 1\nseed 7\nkey 1 256 39\ndt 1 0.5\nend 1\n");
+    EXPECT_TRUE(fs::is_symlink(link)) << "a link to a file is written through and kept";
+
+    ReplayWriter refused;
+    EXPECT_FALSE(refused.open(dangling, 7, error));
+    EXPECT_EQ(error, "cannot write replay file " + dangling + ": it is a link that leads to nothing");
+    EXPECT_FALSE(refused.isOpen());
+    EXPECT_FALSE(fs::exists(dir + "/gone"));
+}

@@ -3,7 +3,7 @@
 // exit code 2 before anything is played; a run started from a state records
 // the state and replays to the same trace; a replay's state lines are read
 // strictly; state files are written whole; and the rewind ring keeps the
-// newest states in order.
+// newest states in order, each with its moment's music.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -255,8 +255,9 @@ TEST(Savestates, TheRewindRingKeepsTheNewestStatesAndFindsOneByItsChecksum) {
         }
         return s;
     };
+    // Each with the music heard at its moment: the even ones had some.
     for (std::uint32_t n = 1; n <= kRewindStates + 5; ++n) {
-        ring.push(state(n));
+        ring.push(state(n), n % 2 == 0 ? "Media\\Music_01.mp3" : "");
     }
     EXPECT_EQ(ring.size(), kRewindStates);
     EXPECT_EQ(ring.topChecksum(), kRewindStates + 5);
@@ -267,7 +268,10 @@ TEST(Savestates, TheRewindRingKeepsTheNewestStatesAndFindsOneByItsChecksum) {
     EXPECT_EQ(ring.topChecksum(), kRewindStates + 4);
     ASSERT_TRUE(ring.popTo(100));
     EXPECT_EQ(ring.topChecksum(), 100u);
-    EXPECT_EQ(ring.size(), 100u - 5u);
+    EXPECT_EQ(ring.topMusic(), "Media\\Music_01.mp3");
+    ASSERT_TRUE(ring.popTo(99));
+    EXPECT_EQ(ring.topMusic(), "");
+    EXPECT_EQ(ring.size(), 99u - 5u);
     // The oldest kept is state 6; states 1 to 5 went when the ring was full.
     EXPECT_FALSE(ring.popTo(5));
     EXPECT_TRUE(ring.empty());

@@ -5,6 +5,11 @@
 // keep to the display's rate; the kept settings size the window unless the
 // command line says otherwise. With no display server behind DISPLAY there is
 // no window to play in, and the player says so instead of playing unseen.
+//
+// The player runs in real time, so each step waits for what it needs, with a
+// bound: frames of the game in the trace, or a screenshot that shows what the
+// step brought. Only where nothing is to happen (a pause) does a test watch
+// for a fixed while.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -26,10 +31,17 @@
 #include "window/window_screen.h"
 
 namespace {
-// A real X11 window, drawn by SDL's software renderer (measured under Xvfb: the
-// same frames cost 4.5 s of processor time against 11 s through Mesa's GL).
-constexpr const char* kWindowDrivers = "SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software";
+// A real X11 window, its picture scaled by SDL's software renderer straight
+// into the window rather than through Mesa's software GL (measured under Xvfb:
+// 600 frames cost 0.5 s of processor time against 2.8 s through Mesa).
+constexpr const char* kWindowDrivers = "SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0";
 using namespace std::chrono_literals;
+
+// How long a step may take before the test gives up on it.
+constexpr auto kStepLimit = 20s;
+// How long the trace must stand still to show that no frame goes to the game:
+// some fifty frames at the display's rate.
+constexpr auto kStillFor = 800ms;
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
@@ -48,6 +60,24 @@ bool Alive(pid_t pid) {
 
 int Trimmed(const std::string& s) {
     return std::atoi(s.c_str());
+}
+
+// How often `what` stands in `text`.
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// The game's frame drawn in the window, not dimmed: the screen frame around the view.
+bool GameShown(const RgbaImage& shot) {
+    return shot.width == 800 && At(shot, 40, 300).r > 180;
+}
+// The end screen's light panel over the dimmed game.
+bool EndScreenShown(const RgbaImage& shot) {
+    return shot.width == 800 && At(shot, 180, 300).r > 200 && At(shot, 40, 300).r < 150;
 }
 
 // The x of the first floor tile each frame, from the trace: it follows the hero.
@@ -140,6 +170,31 @@ protected:
         EXPECT_TRUE(ReadPicture(file, img, error)) << error;
         return img;
     }
+    // Screenshots until one `shows` what is awaited; that one, or after the
+    // bound the last (and the test's own check then fails on it).
+    RgbaImage ScreenshotWhen(const std::string& window, const std::string& name,
+                             const std::function<bool(const RgbaImage&)>& shows) {
+        RgbaImage shot;
+        WaitFor(
+            [&] {
+                shot = Screenshot(window, name);
+                return shows(shot);
+            },
+            kStepLimit);
+        return shot;
+    }
+    // The frames of the game in the trace so far (each ends with the exit
+    // button's GetFrameSize); the player writes the trace as it plays.
+    std::size_t TracedFrames() { return Count(ReadText(dir + "/trace.jsonl"), "\"op\":\"GetFrameSize\""); }
+    // Waits until the game has played `frames` more; false after the bound.
+    bool PlayFrames(std::size_t frames) {
+        const std::size_t until = TracedFrames() + frames;
+        return WaitFor([&] { return TracedFrames() >= until; }, kStepLimit);
+    }
+    // Waits until the trace holds `what` (a sound the game played, say).
+    bool TraceHolds(const std::string& what) {
+        return WaitFor([&] { return ReadText(dir + "/trace.jsonl").find(what) != std::string::npos; }, kStepLimit);
+    }
 
     std::string dir, display;
     std::unique_ptr<VirtualDisplay> xvfb;
@@ -165,15 +220,15 @@ TEST_F(WindowTest, TheHeroWalksOnWithTheRightArrowAndTheGameHearsTheClick) {
     X("xdotool getwindowgeometry " + window, &geometry);
     EXPECT_NE(geometry.find("800x600"), std::string::npos) << geometry;
 
-    std::this_thread::sleep_for(1500ms);
-    const RgbaImage before = Screenshot(window, "before.png");
+    const RgbaImage before = ScreenshotWhen(window, "before.png", GameShown);
     ASSERT_EQ(before.width, 800);
 
     X("xdotool keydown Right");
-    std::this_thread::sleep_for(1500ms);
+    ScreenshotWhen(window, "walking.png",
+                   [&](const RgbaImage& shot) { return Differences(before, shot, 390, 150, 700, 380) > 2000; });
     X("xdotool keyup Right");
     X("xdotool mousemove --window " + window + " 450 250 click 1");
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(TraceHolds("\"op\":\"PlaySound\",\"path\":\"Media\\\\Click.wav\"")) << "the click was not heard";
     const RgbaImage after = Screenshot(window, "after.png");
     ASSERT_EQ(after.width, 800);
 
@@ -208,13 +263,12 @@ TEST_F(WindowTest, TheExitButtonEndsTheGameAndPlayAgainStartsAFreshOne) {
     // The first screen waits for a key: one the game does not use, so that
     // its first frames show the hero where he starts.
     X("xdotool key x");
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(PlayFrames(10)) << "the game did not begin";
     X("xdotool keydown Right");
-    std::this_thread::sleep_for(1000ms);
+    ASSERT_TRUE(PlayFrames(60)) << "the game stopped";
     X("xdotool keyup Right");
     X("xdotool mousemove --window " + window + " 756 567 click 1"); // the exit button
-    std::this_thread::sleep_for(700ms);
-    const RgbaImage ended = Screenshot(window, "ended.png");
+    const RgbaImage ended = ScreenshotWhen(window, "ended.png", EndScreenShown);
     ASSERT_EQ(ended.width, 800);
     // The end screen's light panel over the dimmed game, with its two buttons.
     EXPECT_GT(At(ended, 180, 300).r, 200);
@@ -223,9 +277,9 @@ TEST_F(WindowTest, TheExitButtonEndsTheGameAndPlayAgainStartsAFreshOne) {
     EXPECT_LT(At(ended, 40, 300).r, 150) << "the game behind is dimmed";
 
     X("xdotool key Return");
-    std::this_thread::sleep_for(1000ms);
-    const RgbaImage again = Screenshot(window, "again.png");
+    const RgbaImage again = ScreenshotWhen(window, "again.png", GameShown);
     EXPECT_GT(At(again, 40, 300).r, 180) << "the new game is not drawn";
+    EXPECT_TRUE(PlayFrames(10)) << "the new game did not play";
     ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
     const std::string log = ReadText(dir + "/player.log");
     EXPECT_NE(log.find("score: 0 (left by the exit button: not a finished game)"), std::string::npos) << log;
@@ -251,14 +305,15 @@ TEST_F(WindowTest, TheExitButtonEndsTheGameAndPlayAgainStartsAFreshOne) {
 TEST_F(WindowTest, ASessionRecordedInTheWindowReplaysHeadlessToTheSameTrace) {
     const std::string window = StartPlayer("--record session.replay");
     ASSERT_FALSE(window.empty());
-    std::this_thread::sleep_for(700ms);
+    ScreenshotWhen(window, "first.png", GameShown); // the first screen, waiting
     X("xdotool keydown Right");
-    std::this_thread::sleep_for(600ms);
+    ASSERT_TRUE(PlayFrames(30)) << "the game did not begin";
     X("xdotool key space");
-    std::this_thread::sleep_for(400ms);
+    EXPECT_TRUE(TraceHolds("Media\\\\Jump_Tobrin_0")) << "the jump was not heard";
     X("xdotool keyup Right");
     X("xdotool mousemove --window " + window + " 450 250 click 1");
-    std::this_thread::sleep_for(400ms);
+    EXPECT_TRUE(TraceHolds("Media\\\\Click.wav")) << "the click was not heard";
+    ASSERT_TRUE(PlayFrames(2)); // the click's frame is in the recording
     ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
     const std::string log = ReadText(dir + "/player.log");
     EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << log;
@@ -276,7 +331,7 @@ TEST_F(WindowTest, ASessionRecordedInTheWindowReplaysHeadlessToTheSameTrace) {
     for (std::string l; std::getline(lines, l);) {
         times += l.rfind("dt ", 0) == 0;
     }
-    // About 130 frames at 60 a second; a slow machine draws fewer.
+    // At least the 30 frames waited for; a window's frames each take their own time.
     EXPECT_GT(times, 20) << "a window's frames each take their own time";
 
     std::string out;
@@ -294,7 +349,12 @@ TEST_F(WindowTest, ASessionRecordedInTheWindowReplaysHeadlessToTheSameTrace) {
 TEST_F(WindowTest, WithAutoplayTheHeroWalksOnWithoutAKeyPressed) {
     const std::string window = StartPlayer("--autoplay");
     ASSERT_FALSE(window.empty());
-    std::this_thread::sleep_for(2000ms);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const std::vector<float> floor = FloorOffsets(ReadText(dir + "/trace.jsonl"));
+            return floor.size() > 30u && floor.front() != floor.back();
+        },
+        kStepLimit));
     ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
     EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << ReadText(dir + "/player.log");
     const std::vector<float> floor = FloorOffsets(ReadText(dir + "/trace.jsonl"));
@@ -350,42 +410,42 @@ TEST_F(WindowTest, APauseSendsNoFramesAndTheSessionReplaysExactly) {
     ASSERT_FALSE(window.empty());
     const std::string trace = dir + "/trace.jsonl";
     auto traceSize = [&] { return std::filesystem::file_size(trace); };
-    std::this_thread::sleep_for(700ms);
+    // The pause panel over the dimmed game.
+    const auto pauseShown = [](const RgbaImage& shot) {
+        return shot.width == 800 && At(shot, 40, 300).r < 150 && At(shot, 400, 250).r > 200;
+    };
     // The controls hint lies over the floor until the first key press.
-    const RgbaImage hinted = Screenshot(window, "hinted.png");
+    const RgbaImage hinted = ScreenshotWhen(window, "hinted.png", GameShown);
     X("xdotool keydown Right");
-    std::this_thread::sleep_for(500ms);
-    const RgbaImage walking = Screenshot(window, "walking.png");
+    const RgbaImage walking =
+        ScreenshotWhen(window, "walking.png", [](const RgbaImage& shot) { return At(shot, 120, 470).r > 150; });
     EXPECT_LT(At(hinted, 120, 470).r, 110) << "the hint's dark panel";
     EXPECT_GT(At(walking, 120, 470).r, 150) << "the floor once a key was pressed";
 
     std::string root;
     X("xdotool search --maxdepth 0 --name ''", &root);
     X("xdotool windowfocus " + std::to_string(Trimmed(root)));
-    std::this_thread::sleep_for(400ms);
+    EXPECT_TRUE(pauseShown(ScreenshotWhen(window, "unfocused.png", pauseShown))) << "no pause when the focus left";
     const auto lost = traceSize();
-    std::this_thread::sleep_for(800ms);
+    std::this_thread::sleep_for(kStillFor);
     EXPECT_EQ(traceSize(), lost) << "frames went on after the focus left";
     X("xdotool windowfocus --sync " + window);
     X("xdotool keyup Right");
     X("xdotool key p");
-    std::this_thread::sleep_for(400ms);
-    EXPECT_GT(traceSize(), lost) << "P did not go on";
+    EXPECT_TRUE(WaitFor([&] { return traceSize() > lost; }, kStepLimit)) << "P did not go on";
 
     X("xdotool keydown Right");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(PlayFrames(10)) << "the game stopped";
     X("xdotool key p");
-    std::this_thread::sleep_for(400ms);
+    const RgbaImage shot = ScreenshotWhen(window, "paused.png", pauseShown);
     const auto paused = traceSize();
-    const RgbaImage shot = Screenshot(window, "paused.png");
-    std::this_thread::sleep_for(800ms);
+    std::this_thread::sleep_for(kStillFor);
     EXPECT_EQ(traceSize(), paused) << "frames went on while paused";
     EXPECT_LT(At(shot, 40, 300).r, 150) << "the game behind is dimmed";
     EXPECT_GT(At(shot, 400, 250).r, 200) << "the pause panel";
     X("xdotool keyup Right");
     X("xdotool key Pause");
-    std::this_thread::sleep_for(400ms);
-    const RgbaImage after = Screenshot(window, "after.png");
+    const RgbaImage after = ScreenshotWhen(window, "after.png", GameShown);
     EXPECT_GT(At(after, 40, 300).r, 180) << "the game is shown again";
     ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
     EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << ReadText(dir + "/player.log");
@@ -430,11 +490,13 @@ TEST_F(WindowTest, TheKeptSettingsAreReadAndTheCommandLineWins) {
         ASSERT_FALSE(window.empty());
         X("xdotool getwindowgeometry " + window, &geometry);
         EXPECT_NE(geometry.find("1000x700"), std::string::npos) << geometry;
-        std::this_thread::sleep_for(300ms);
+        // The game drawn, scaled to the window (the screen frame a tenth of the way in).
+        ScreenshotWhen(window, "first.png",
+                       [](const RgbaImage& shot) { return At(shot, shot.width / 10, shot.height / 2).r > 180; });
+        // The player takes the keys in the order they come, Escape last.
         X("xdotool key minus");
         X("xdotool key minus");
         X("xdotool key m");
-        std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
     }
     const std::string kept = ReadText(settings);
@@ -549,25 +611,33 @@ TEST_F(WindowTest, QuickSaveQuickLoadAndRewindAreRecordedAndReplayHeadlessToTheS
     const std::string slot = dir + "/data/ravelmoor/states/quick.state";
     const std::string window = StartPlayer("--record states.replay");
     ASSERT_FALSE(window.empty());
-    std::this_thread::sleep_for(700ms);
+    ScreenshotWhen(window, "first.png", GameShown);
     X("xdotool key F9"); // nothing saved yet: a notice, and the game goes on
     X("xdotool keydown Right");
-    std::this_thread::sleep_for(600ms);
+    ASSERT_TRUE(PlayFrames(30)) << "the game did not begin";
     X("xdotool key F5");
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(slot); }, kStepLimit)) << "F5 kept nothing";
+    ASSERT_TRUE(PlayFrames(30)) << "the game stopped";
     X("xdotool key F9");
-    std::this_thread::sleep_for(400ms);
-    X("xdotool keydown BackSpace");
-    std::this_thread::sleep_for(600ms);
-    X("xdotool keyup BackSpace");
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(PlayFrames(30)) << "the game stopped after F9";
+    // Standing still, then held Backspace takes the view back along the walk
+    // (some eight frames of it make this many pixels of the wall differ).
     X("xdotool keyup Right");
+    ASSERT_TRUE(PlayFrames(2));
+    const RgbaImage standing = Screenshot(window, "standing.png");
+    X("xdotool keydown BackSpace");
+    const RgbaImage rewound = ScreenshotWhen(window, "rewinding.png", [&](const RgbaImage& shot) {
+        return Differences(standing, shot, 100, 120, 700, 250) > 20000;
+    });
+    X("xdotool keyup BackSpace");
+    EXPECT_GT(Differences(standing, rewound, 100, 120, 700, 250), 20000) << "Backspace did not rewind";
+    ASSERT_TRUE(PlayFrames(5)) << "the game did not go on after the rewind";
     const RgbaImage before = Screenshot(window, "before.png");
     WriteText(slot, "not a state"); // a damaged slot: a notice, and the game goes on
     X("xdotool key F9");
-    std::this_thread::sleep_for(150ms);
-    const RgbaImage refused = Screenshot(window, "refused.png");
-    std::this_thread::sleep_for(300ms);
+    const RgbaImage refused = ScreenshotWhen(window, "refused.png", [&](const RgbaImage& shot) {
+        return Differences(before, shot, 160, 82, 640, 108) > 2000;
+    });
     ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
     const std::string log = ReadText(dir + "/player.log");
     EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << log;
@@ -610,41 +680,40 @@ TEST_F(WindowTest, QuickSaveQuickLoadAndRewindAreRecordedAndReplayHeadlessToTheS
 TEST_F(WindowTest, TheEndScreenLoadsTheQuickSlotAndRewindsBackIntoTheGame) {
     const std::string window = StartPlayer("--record end.replay");
     ASSERT_FALSE(window.empty());
-    const auto exitButton = [&] {
+    const std::string slot = dir + "/data/ravelmoor/states/quick.state";
+    // The exit button, and the end screen it brings.
+    const auto exitButton = [&](const std::string& name) {
         X("xdotool mousemove --window " + window + " 756 567 click 1");
-        std::this_thread::sleep_for(400ms);
+        return ScreenshotWhen(window, name, EndScreenShown);
     };
-    const auto endScreenShown = [](const RgbaImage& shot) {
-        return shot.width == 800 && At(shot, 180, 300).r > 200 && At(shot, 40, 300).r < 150;
-    };
+    const auto inPlay = [](const RgbaImage& shot) { return !EndScreenShown(shot) && GameShown(shot); };
     X("xdotool keydown Right");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(PlayFrames(30)) << "the game did not begin";
     X("xdotool keyup Right");
-    exitButton();
-    const RgbaImage ended = Screenshot(window, "ended.png");
-    EXPECT_TRUE(endScreenShown(ended)) << "no end screen after the exit button";
+    const RgbaImage ended = exitButton("ended.png");
+    EXPECT_TRUE(EndScreenShown(ended)) << "no end screen after the exit button";
     X("xdotool key F9"); // nothing saved yet
-    std::this_thread::sleep_for(150ms);
-    const RgbaImage missing = Screenshot(window, "missing.png");
-    EXPECT_TRUE(endScreenShown(missing)) << "F9 with no quick slot left the end screen";
+    const RgbaImage missing = ScreenshotWhen(window, "missing.png", [&](const RgbaImage& shot) {
+        return Differences(ended, shot, 160, 82, 640, 108) > 2000;
+    });
+    EXPECT_TRUE(EndScreenShown(missing)) << "F9 with no quick slot left the end screen";
     EXPECT_GT(Differences(ended, missing, 160, 82, 640, 108), 2000) << "no notice on the end screen";
 
     X("xdotool keydown BackSpace");
-    std::this_thread::sleep_for(300ms);
+    ScreenshotWhen(window, "rewinding.png", inPlay);
     X("xdotool keyup BackSpace");
-    std::this_thread::sleep_for(400ms);
-    const RgbaImage rewound = Screenshot(window, "rewound.png");
-    EXPECT_FALSE(endScreenShown(rewound)) << "Backspace did not rewind into the game";
+    const RgbaImage rewound = ScreenshotWhen(window, "rewound.png", inPlay);
+    EXPECT_FALSE(EndScreenShown(rewound)) << "Backspace did not rewind into the game";
     EXPECT_GT(At(rewound, 40, 300).r, 180) << "the game is not shown again";
+    ASSERT_TRUE(PlayFrames(5)) << "the rewound game did not go on";
 
     X("xdotool key F5");
-    std::this_thread::sleep_for(300ms);
-    exitButton();
-    EXPECT_TRUE(endScreenShown(Screenshot(window, "ended-again.png"))) << "the game did not end again";
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(slot); }, kStepLimit)) << "F5 kept nothing";
+    EXPECT_TRUE(EndScreenShown(exitButton("ended-again.png"))) << "the game did not end again";
     X("xdotool key F9");
-    std::this_thread::sleep_for(500ms);
-    const RgbaImage loaded = Screenshot(window, "loaded.png");
-    EXPECT_FALSE(endScreenShown(loaded)) << "F9 did not load the slot into play";
+    const RgbaImage loaded = ScreenshotWhen(window, "loaded.png", inPlay);
+    EXPECT_FALSE(EndScreenShown(loaded)) << "F9 did not load the slot into play";
+    EXPECT_TRUE(PlayFrames(5)) << "the loaded game did not go on";
     ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
     const std::string log = ReadText(dir + "/player.log");
     EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << log;
@@ -678,13 +747,13 @@ TEST_F(WindowTest, AFinishedGameRewoundFromItsEndScreenKeepsItsOnePlaceInTheScor
     const std::string window = StartPlayer("--load-state late.state");
     ASSERT_FALSE(window.empty());
     X("xdotool key x"); // the first screen waits for a key
-    std::this_thread::sleep_for(2500ms);
-    const RgbaImage ended = Screenshot(window, "ended.png");
+    const RgbaImage ended = ScreenshotWhen(window, "ended.png", EndScreenShown);
     EXPECT_GT(At(ended, 180, 300).r, 200) << "no end screen";
     X("xdotool keydown BackSpace");
-    std::this_thread::sleep_for(300ms);
+    ScreenshotWhen(window, "rewinding.png", [](const RgbaImage& shot) { return !EndScreenShown(shot); });
     X("xdotool keyup BackSpace");
-    std::this_thread::sleep_for(2000ms);
+    EXPECT_TRUE(EndScreenShown(ScreenshotWhen(window, "ended-again.png", EndScreenShown)))
+        << "the rewound game did not end again";
     ASSERT_TRUE(Quit()) << "the player did not quit on Escape";
     EXPECT_EQ(ReadText(dir + "/player.rc"), "0\n") << ReadText(dir + "/player.log");
 
