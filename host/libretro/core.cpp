@@ -115,10 +115,9 @@ RAVELMOOR_CORE_EXPORT void retro_set_environment(retro_environment_t environment
     if (!g_frontend.optionsSet) {
         g_frontend.optionsSet = Environment(kEnvSetVariables, const_cast<retro_variable*>(CoreOptionList()));
     }
+    // The frontend's log, each time it is asked; stderr when it offers none.
     retro_log_callback log{};
-    if (Environment(kEnvGetLogInterface, &log)) {
-        g_frontend.log = log.log;
-    }
+    g_frontend.log = Environment(kEnvGetLogInterface, &log) ? log.log : nullptr;
 }
 
 RAVELMOOR_CORE_EXPORT void retro_set_video_refresh(retro_video_refresh_t f) {
@@ -235,7 +234,8 @@ RAVELMOOR_CORE_EXPORT bool retro_load_game(const retro_game_info* info) {
                                       : "media folder " + media);
     // A session written down as a replay for the headless player, when asked.
     const char* replay = std::getenv("RAVELMOOR_CORE_REPLAY");
-    g_core->game = std::make_unique<CoreGame>([](const std::string& line) { Log(kLogWarn, line); });
+    g_core->game = std::make_unique<CoreGame>(
+        [](const std::string& line, bool problem) { Log(problem ? kLogWarn : kLogInfo, line); });
     std::string error;
     if (!g_core->game->open(media, ReadSettings(), replay != nullptr ? replay : "", error)) {
         Log(kLogError, error);

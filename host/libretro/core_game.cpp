@@ -51,7 +51,7 @@ std::size_t ModuleStateSize() {
 CoreGame::CoreGame(Log log) : log_(std::move(log)) {
     notes_.write = [this](const std::string& line) {
         if (log_) {
-            log_(line);
+            log_(line, true);
         }
     };
 }
@@ -84,7 +84,9 @@ bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, c
     role.playerInput = true;
     role.waitForPlayer = true;
     role.tellFiles = true;
+    role.frontendStates = true; // it rewinds by loading the states it saved
     role.linked = &TheLinkedGame();
+    role.log = log_;
     const bool pack = IsPackPath(mediaDir);
     o.mediaDir = pack ? std::string() : mediaDir;
     if (run_.open(o, role) != 0) {

@@ -39,7 +39,8 @@ constexpr long kEndPauseFrames = 180;
 
 class CoreGame {
 public:
-    using Log = std::function<void(const std::string& line)>;
+    // Where the core's lines go: `problem` for what went wrong.
+    using Log = std::function<void(const std::string& line, bool problem)>;
 
     explicit CoreGame(Log log);
     ~CoreGame();
