@@ -314,8 +314,7 @@ bool CoreGame::load(const void* data, std::size_t size) {
         return false;
     }
     CoreControls controls;
-    Mixer voices(*mixer_);
-    if (!controls.load(in) || !voices.load(in + CoreControls::kStateBytes)) {
+    if (!controls.load(in) || !mixer_->check(in + CoreControls::kStateBytes)) {
         return false;
     }
     const std::uint8_t* memory = in + CoreControls::kStateBytes + Mixer::kStateBytes;
