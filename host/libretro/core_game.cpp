@@ -10,7 +10,6 @@
 
 #include "libretro/core_content.h"
 #include "libretro/linked_game.h"
-#include "libretro/zip_pack.h"
 #include "media/text_drawer.h"
 #include "module/recording_host.h"
 #include "play/game_keys.h"
@@ -69,7 +68,7 @@ CoreGame::~CoreGame() {
     SDL_FreeSurface(surface_);
 }
 
-bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, const std::string& recordPath,
+bool CoreGame::open(const CoreContent& content, const CoreSettings& settings, const std::string& recordPath,
                     std::string& error) {
     settings_ = settings;
     Options o;
@@ -87,19 +86,13 @@ bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, c
     role.frontendStates = true; // it rewinds by loading the states it saved
     role.linked = &TheLinkedGame();
     role.log = log_;
-    const bool pack = IsPackPath(mediaDir);
-    o.mediaDir = pack ? std::string() : mediaDir;
+    o.mediaDir = content.pack != nullptr ? std::string() : content.media;
     if (run_.open(o, role) != 0) {
         error = "the game cannot start (the frontend's log says why)";
         return false;
     }
-    if (pack) {
-        // A pack that cannot be read is named, and the stand-ins play.
-        if (std::string why; auto zip = ZipPack::Open(mediaDir, why)) {
-            run_.setup().media.openPack(std::move(zip), mediaDir);
-        } else {
-            notes_("pack", why + "; stand-in art and sounds");
-        }
+    if (content.pack != nullptr) {
+        run_.setup().media.openPack(content.pack, content.media);
     }
     bank_ = std::make_unique<SoundBank>(run_.setup().media,
                                         [this](const std::string& path, const std::string& why) { notes_(path, why); });
