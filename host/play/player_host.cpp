@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "media/images.h"
 #include "media/game_sound.h"
+#include "media/images.h"
 #include "media/text_drawer.h"
 #include "render/renderer.h"
 #include "standin/stand_in_sound.h"
