@@ -1,9 +1,12 @@
-// Finding the media: the system directory's folder, or the one a content
-// file lies in.
+// Finding the media: the system directory's folder, the one a content file
+// lies in, or a pack.
 #include "libretro/core_content.h"
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+
+#include "libretro/zip_pack.h"
 
 namespace fs = std::filesystem;
 
@@ -65,4 +68,26 @@ bool IsPackPath(const std::string& path) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return end == ".zip";
+}
+
+bool OpenCoreContent(const char* content, const std::string& systemDir, CoreContent& out, std::string& error) {
+    out = CoreContent{};
+    if (content != nullptr && *content != '\0') {
+        std::error_code ec;
+        const fs::path file(std::u8string(reinterpret_cast<const char8_t*>(content), std::strlen(content)));
+        if (!fs::is_regular_file(file, ec)) {
+            error = std::string("content ") + content + ": " +
+                    (fs::exists(file, ec) ? "it is not a file" : "there is no such file");
+            return false;
+        }
+    }
+    out.media = CoreMediaFolder(content, systemDir);
+    if (IsPackPath(out.media)) {
+        out.pack = ZipPack::Open(out.media, error, out.skipped);
+        if (out.pack == nullptr) {
+            out = CoreContent{};
+            return false;
+        }
+    }
+    return true;
 }

@@ -158,12 +158,29 @@ bool ConvertSamples(const std::vector<std::int16_t>& samples, int rate, int chan
     return Convert(reader, out, error);
 }
 
-std::string SoundKey(const std::string& path) {
-    std::string k = path;
+namespace {
+char KeyChar(char c) {
+    return c == '\\' ? '/' : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+}
+} // namespace
+
+std::string SoundKey(std::string_view path) {
+    std::string k(path);
     for (char& c : k) {
-        c = c == '\\' ? '/' : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        c = KeyChar(c);
     }
     return k;
+}
+
+bool SoundKeyInto(std::string_view path, char* out, std::size_t size) {
+    if (path.size() >= size) {
+        return false;
+    }
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        out[i] = KeyChar(path[i]);
+    }
+    out[path.size()] = '\0';
+    return true;
 }
 
 // [SECTION] Finding ---------------------------------------------------------------------------
@@ -183,8 +200,15 @@ std::optional<std::string> FindSoundFile(const MediaFolder& media, const std::st
 }
 
 // [SECTION] The bank --------------------------------------------------------------------------
-const PcmSound* SoundBank::get(const std::string& path) {
-    const std::string key = SoundKey(path);
+const PcmSound* SoundBank::get(std::string_view asked) {
+    // A sound asked for before is found by its key made on the stack.
+    char shortKey[128];
+    if (SoundKeyInto(asked, shortKey, sizeof shortKey)) {
+        if (auto it = sounds_.find(std::string_view(shortKey, asked.size())); it != sounds_.end()) {
+            return it->second.get();
+        }
+    }
+    const std::string path(asked), key = SoundKey(path);
     if (auto it = sounds_.find(key); it != sounds_.end()) {
         return it->second.get();
     }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "media/media.h"
@@ -40,7 +41,9 @@ bool ConvertSamples(const std::vector<std::int16_t>& samples, int rate, int chan
 
 // The name a path plays under, which StopSound matches: \ read as / and the
 // letters A to Z in lower case, as the browser's player does too.
-std::string SoundKey(const std::string& path);
+std::string SoundKey(std::string_view path);
+// The same into `out`, when it fits (`size` bytes with its closing NUL).
+bool SoundKeyInto(std::string_view path, char* out, std::size_t size);
 
 // The media file a sound path names: the name itself, or else the same name
 // as WAV or MP3. A name that is there but cannot be used gives nothing, with
@@ -57,8 +60,9 @@ public:
     SoundBank(const MediaFolder& media, Report report) : media_(media), report_(std::move(report)) {}
 
     // The sound under `path`, decoded on first use and kept while the bank
-    // lives (its samples never move); null when there is none.
-    const PcmSound* get(const std::string& path);
+    // lives (its samples never move); null when there is none. Asking again
+    // for one already asked for allocates nothing.
+    const PcmSound* get(std::string_view path);
     // The game's sounds the media lack, which play stand-ins, by the names
     // the game asks for.
     std::vector<std::string> standInNames() const;
@@ -67,5 +71,5 @@ public:
 private:
     const MediaFolder& media_;
     Report report_;
-    std::map<std::string, std::unique_ptr<PcmSound>> sounds_; // by key; null once it had none
+    std::map<std::string, std::unique_ptr<PcmSound>, std::less<>> sounds_; // by key; null once it had none
 };

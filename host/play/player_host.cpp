@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "media/images.h"
 #include "media/game_sound.h"
 #include "raster/raster.h"
 #include "raster/text_drawer.h"
