@@ -2,7 +2,7 @@
 # OUT: a media folder (OUT/Media) of the player's exported stand-in art and
 # sounds, with its music as an MP3 at 44.1 kHz, the hero as a DXT5 DDS and the
 # first background as a DXT1 one, and the same folder as a zip pack
-# (OUT/pack.zip); and the same again with the music left a WAV at 22.05 kHz
+# (OUT/pack.zip); and the same again with the music a WAV at 44.1 kHz
 # (OUT/wav/Media, OUT/wav/pack.zip).
 # PLAYER and MODULE: the Linux player and its module.
 file(REMOVE_RECURSE ${OUT})
@@ -34,6 +34,9 @@ convert_media(${OUT}/Media KV_Background01.dds KV_Background01.png
   ${CONVERT} KV_Background01.png -alpha off -define dds:compression=dxt1 -define dds:mipmaps=0 KV_Background01.dds)
 file(COPY ${OUT}/Media DESTINATION ${OUT}/wav)
 convert_media(${OUT}/Media Music_01.mp3 Music_01.wav ${SOX} Music_01.wav -r 44100 -c 2 Music_01.mp3)
+# The WAV music at 44.1 kHz in stereo too: not the stand-in tune's own samples.
+convert_media(${OUT}/wav/Media Music_44k.wav Music_01.wav ${SOX} Music_01.wav -r 44100 -c 2 -b 16 Music_44k.wav)
+file(RENAME ${OUT}/wav/Media/Music_44k.wav ${OUT}/wav/Media/Music_01.wav)
 
 find_program(ZIP zip)
 if(NOT ZIP)
