@@ -7,6 +7,8 @@
 # and, with RAVELMOOR_WINE_TEST_HOST, the frontend core's small test frontend
 # (tests/libretro) built with MinGW from the Linux one's sources:
 #   ravelmoor-core-runs.exe    the sessions the test suite holds against the Linux core's
+# and, beside them, the player's files checked through their Windows side:
+#   ravelmoor-files-check.exe
 # `cmake --install` puts the DLL and the check host (and the test hosts) in the prefix.
 option(RAVELMOOR_WINE_TEST_HOST "Also build the host the test suite runs under Wine" OFF)
 
@@ -62,6 +64,14 @@ if(RAVELMOOR_WINE_TEST_HOST)
   target_link_options(ravelmoor-core-runs PRIVATE -static -static-libgcc -static-libstdc++)
   set_target_properties(ravelmoor-core-runs PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   install(TARGETS ravelmoor-core-runs RUNTIME DESTINATION .)
+  # The player's files through the Windows side of their seam.
+  if(RAVELMOOR_HOSTS)
+    add_executable(ravelmoor-files-check ${PROJECT_SOURCE_DIR}/tests/windows/files_check.cpp)
+    target_link_libraries(ravelmoor-files-check PRIVATE ravelmoor_player_media)
+    target_link_options(ravelmoor-files-check PRIVATE -static -static-libgcc -static-libstdc++)
+    set_target_properties(ravelmoor-files-check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+    install(TARGETS ravelmoor-files-check RUNTIME DESTINATION .)
+  endif()
 endif()
 
 install(TARGETS ravelmoor LIBRARY DESTINATION . RUNTIME DESTINATION .)

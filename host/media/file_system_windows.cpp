@@ -55,6 +55,12 @@ constexpr int kNewFileMode = _S_IREAD | _S_IWRITE;
 
 // [SECTION] Reading -------------------------------------------------------------------------
 int OpenToRead(const std::string& path) {
+    // The C run-time cannot open a folder at all; say what it is.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        errno = EISDIR;
+        return -1;
+    }
     return _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 

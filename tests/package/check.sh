@@ -143,9 +143,9 @@ if [ -f "$ZIP" ]; then
   ZDIR=$(echo "$TMP/zip"/ravelmoor-*-windows-x64)
   for core in "ravelmoor_libretro.dll:PE32+)" "x86/ravelmoor_libretro.dll:PE32)"; do
     file="$ZDIR/${core%%:*}"
-    x86_64-w64-mingw32-objdump -p "$file" | grep -q "^Magic.*(${core#*:}" ||
-      fail "${core%%:*} is not a ${core#*:} DLL"
-    n=$(x86_64-w64-mingw32-objdump -p "$file" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep -c "\] retro_")
+    headers=$(x86_64-w64-mingw32-objdump -p "$file")
+    grep -q "^Magic.*(${core#*:}" <<< "$headers" || fail "${core%%:*} is not a ${core#*:} DLL"
+    n=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<< "$headers" | grep -c "\] retro_")
     [ "$n" -eq 25 ] || fail "${core%%:*} exports $n of the frontend API's 25 functions"
   done
   cmp -s "$ZDIR/ravelmoor_libretro.info" "$ZDIR/x86/ravelmoor_libretro.info" ||
