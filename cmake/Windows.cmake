@@ -69,6 +69,8 @@ if(RAVELMOOR_WINE_TEST_HOST)
     add_executable(ravelmoor-files-check ${PROJECT_SOURCE_DIR}/tests/windows/files_check.cpp)
     target_link_libraries(ravelmoor-files-check PRIVATE ravelmoor_player_media)
     target_link_options(ravelmoor-files-check PRIVATE -static -static-libgcc -static-libstdc++)
+    # Optimised at link time as the host libraries it links are (host/CMakeLists.txt).
+    ravelmoor_release_lto(ravelmoor-files-check)
     set_target_properties(ravelmoor-files-check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
     install(TARGETS ravelmoor-files-check RUNTIME DESTINATION .)
   endif()
