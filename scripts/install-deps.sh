@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages a group of jobs needs:
 #   play     build and play the game (compiler, CMake, SDL2 and its libraries,
-#            stb, a font, and the frontend core's sound libraries)
+#            stb, a font, and the sound and pack libraries: libmpg123,
+#            libsamplerate, zlib)
 #   test     the test suite, fuzzing, memcheck and benchmarks, and the
 #            frontend (retroarch) the core is tried in
 #   web      the browser build and its tests
@@ -14,15 +15,15 @@
 # prints the one command to run and exits 1.
 set -euo pipefail
 
-PLAY=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
-  libstb-dev fonts-dejavu-core libsndfile1-dev libsamplerate0-dev libzip-dev)
+PLAY=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev
+  libstb-dev fonts-dejavu-core libmpg123-dev libsamplerate0-dev zlib1g-dev)
 TEST=(clang-14 clang-format libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick sox libsox-fmt-mp3 xvfb xdotool x11-apps valgrind retroarch dbus zlib1g-dev ffmpeg zip)
 WEB=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
   chromium nodejs imagemagick)
 WINDOWS=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine32:i386 clang-14 lld-14)
 # The package check builds the example host, which draws its text with SDL_ttf.
-PACKAGE=(dpkg-dev fakeroot lintian zip unzip file libsdl2-ttf-dev)
+PACKAGE=(dpkg-dev fakeroot lintian zip unzip file libsdl2-ttf-dev libsdl2-image-dev)
 
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(all)

@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,6 +53,22 @@ void Log(int level, const std::string& line) {
     } else {
         std::fprintf(stderr, "ravelmoor: %s\n", line.c_str());
     }
+}
+
+// No exception reaches the frontend: what threw is said in the log, the
+// game is let go, and the call fails.
+template <typename Result, typename F> Result Guarded(const char* doing, Result failed, F&& f) {
+    try {
+        return f();
+    } catch (const std::exception& e) {
+        Log(kLogError, std::string(doing) + ": " + e.what() + "; the game is unloaded");
+    } catch (...) {
+        Log(kLogError, std::string(doing) + ": an unknown failure; the game is unloaded");
+    }
+    if (g_core) {
+        g_core->game.reset();
+    }
+    return failed;
 }
 
 bool Environment(unsigned cmd, void* data) {
@@ -115,10 +132,9 @@ RAVELMOOR_CORE_EXPORT void retro_set_environment(retro_environment_t environment
     if (!g_frontend.optionsSet) {
         g_frontend.optionsSet = Environment(kEnvSetVariables, const_cast<retro_variable*>(CoreOptionList()));
     }
+    // The frontend's log, each time it is asked; stderr when it offers none.
     retro_log_callback log{};
-    if (Environment(kEnvGetLogInterface, &log)) {
-        g_frontend.log = log.log;
-    }
+    g_frontend.log = Environment(kEnvGetLogInterface, &log) ? log.log : nullptr;
 }
 
 RAVELMOOR_CORE_EXPORT void retro_set_video_refresh(retro_video_refresh_t f) {
@@ -161,13 +177,16 @@ RAVELMOOR_CORE_EXPORT void retro_get_system_av_info(retro_system_av_info* info) 
 RAVELMOOR_CORE_EXPORT void retro_set_controller_port_device(unsigned, unsigned) {}
 
 RAVELMOOR_CORE_EXPORT void retro_reset(void) {
-    if (g_core && g_core->game) {
-        g_core->game->configure(ReadSettings());
-        g_core->game->newGame();
-    }
+    Guarded("starting a new game", 0, [] {
+        if (g_core && g_core->game) {
+            g_core->game->configure(ReadSettings());
+            g_core->game->newGame();
+        }
+        return 0;
+    });
 }
 
-RAVELMOOR_CORE_EXPORT void retro_run(void) {
+static void PlayFrame() {
     if (!g_core || !g_core->game) {
         return;
     }
@@ -202,16 +221,25 @@ RAVELMOOR_CORE_EXPORT void retro_run(void) {
     }
 }
 
+RAVELMOOR_CORE_EXPORT void retro_run(void) {
+    Guarded("playing a frame", 0, [] {
+        PlayFrame();
+        return 0;
+    });
+}
+
 RAVELMOOR_CORE_EXPORT std::size_t retro_serialize_size(void) {
     return g_core && g_core->game ? g_core->game->stateSize() : 0;
 }
 
 RAVELMOOR_CORE_EXPORT bool retro_serialize(void* data, std::size_t size) {
-    return g_core && g_core->game && g_core->game->save(data, size);
+    return Guarded("saving a state", false,
+                   [data, size] { return g_core && g_core->game && g_core->game->save(data, size); });
 }
 
 RAVELMOOR_CORE_EXPORT bool retro_unserialize(const void* data, std::size_t size) {
-    return g_core && g_core->game && g_core->game->load(data, size);
+    return Guarded("loading a state", false,
+                   [data, size] { return g_core && g_core->game && g_core->game->load(data, size); });
 }
 
 RAVELMOOR_CORE_EXPORT void retro_cheat_reset(void) {}
@@ -229,20 +257,32 @@ RAVELMOOR_CORE_EXPORT bool retro_load_game(const retro_game_info* info) {
     Environment(kEnvSetInputDescriptors, const_cast<retro_input_descriptor*>(kDescriptors));
     retro_keyboard_callback keyboard{KeyboardEvent};
     Environment(kEnvSetKeyboardCallback, &keyboard);
-    const std::string media = CoreMediaFolder(info != nullptr ? info->path : nullptr, SystemDirectory());
-    Log(kLogInfo, media.empty()       ? std::string("no media folder: stand-in art and sounds")
-                  : IsPackPath(media) ? "art and sound pack " + media
-                                      : "media folder " + media);
-    // A session written down as a replay for the headless player, when asked.
-    const char* replay = std::getenv("RAVELMOOR_CORE_REPLAY");
-    g_core->game = std::make_unique<CoreGame>([](const std::string& line) { Log(kLogWarn, line); });
-    std::string error;
-    if (!g_core->game->open(media, ReadSettings(), replay != nullptr ? replay : "", error)) {
-        Log(kLogError, error);
+    return Guarded("loading the game", false, [info] {
+        // Nothing of an earlier game stays, whether this one loads or not.
         g_core->game.reset();
-        return false;
-    }
-    return true;
+        CoreContent content;
+        std::string error;
+        if (!OpenCoreContent(info != nullptr ? info->path : nullptr, SystemDirectory(), content, error)) {
+            Log(kLogError, "cannot load the game: " + error);
+            return false;
+        }
+        Log(kLogInfo, content.media.empty()     ? std::string("no media folder: stand-in art and sounds")
+                      : content.pack != nullptr ? "art and sound pack " + content.media
+                                                : "media folder " + content.media);
+        for (const std::string& line : content.skipped) {
+            Log(kLogWarn, line);
+        }
+        // A session written down as a replay for the headless player, when asked.
+        const char* replay = std::getenv("RAVELMOOR_CORE_REPLAY");
+        g_core->game = std::make_unique<CoreGame>(
+            [](const std::string& line, bool problem) { Log(problem ? kLogWarn : kLogInfo, line); });
+        if (!g_core->game->open(content, ReadSettings(), replay != nullptr ? replay : "", error)) {
+            Log(kLogError, "cannot load the game: " + error);
+            g_core->game.reset();
+            return false;
+        }
+        return true;
+    });
 }
 
 RAVELMOOR_CORE_EXPORT bool retro_load_game_special(unsigned, const retro_game_info*, std::size_t) {

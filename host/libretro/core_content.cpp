@@ -1,9 +1,12 @@
-// Finding the media: the system directory's folder, or the one a content
-// file lies in.
+// Finding the media: the system directory's folder, the one a content file
+// lies in, or a pack.
 #include "libretro/core_content.h"
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+
+#include "libretro/zip_pack.h"
 
 namespace fs = std::filesystem;
 
@@ -56,34 +59,6 @@ std::string CoreMediaFolder(const char* content, const std::string& systemDir) {
     return game.empty() ? std::string() : ChildFolder(game, "media");
 }
 
-SoundBank::Source MediaSounds(const MediaFolder& media) {
-    return [&media](const std::string& path, std::vector<std::uint8_t>* bytes, std::string& why) {
-        std::optional<std::string> file = media.find(path, &why);
-        for (const char* extension : {".wav", ".mp3"}) {
-            if (!file) {
-                file = media.find(WithExtension(path, extension));
-            }
-        }
-        if (!file) {
-            return false;
-        }
-        why.clear();
-        if (bytes == nullptr) {
-            return true;
-        }
-        // One byte past the bound tells a file that is larger.
-        if (!media.readStart(*file, kMostSoundFileBytes + 1, *bytes, why)) {
-            return false;
-        }
-        if (bytes->size() > kMostSoundFileBytes) {
-            why = *file + ": larger than " + std::to_string(kMostSoundFileBytes >> 20) + " MB";
-            bytes->clear();
-            return false;
-        }
-        return true;
-    };
-}
-
 bool IsPackPath(const std::string& path) {
     if (path.size() < 4) {
         return false;
@@ -93,4 +68,26 @@ bool IsPackPath(const std::string& path) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return end == ".zip";
+}
+
+bool OpenCoreContent(const char* content, const std::string& systemDir, CoreContent& out, std::string& error) {
+    out = CoreContent{};
+    if (content != nullptr && *content != '\0') {
+        std::error_code ec;
+        const fs::path file(std::u8string(reinterpret_cast<const char8_t*>(content), std::strlen(content)));
+        if (!fs::is_regular_file(file, ec)) {
+            error = std::string("content ") + content + ": " +
+                    (fs::exists(file, ec) ? "it is not a file" : "there is no such file");
+            return false;
+        }
+    }
+    out.media = CoreMediaFolder(content, systemDir);
+    if (IsPackPath(out.media)) {
+        out.pack = ZipPack::Open(out.media, error, out.skipped);
+        if (out.pack == nullptr) {
+            out = CoreContent{};
+            return false;
+        }
+    }
+    return true;
 }

@@ -1,11 +1,13 @@
 // What the core plays with: no content (the stand-ins, or a media folder in
 // the frontend's system directory, "ravelmoor/Media"), a media folder named
-// by any file inside it, or a zip art and sound pack.
+// by any file inside it, or a zip art and sound pack. Content that cannot be
+// played is refused whole, before any game is made of it.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "libretro/sound_bank.h"
 #include "media/media.h"
 
 // The extensions the frontend offers as content.
@@ -21,5 +23,14 @@ std::string CoreMediaFolder(const char* content, const std::string& systemDir);
 
 // Whether a content path is a zip pack, by its extension.
 bool IsPackPath(const std::string& path);
-// The sound files of a media folder or pack, read whole and bounded.
-SoundBank::Source MediaSounds(const MediaFolder& media);
+
+// The content judged and opened.
+struct CoreContent {
+    std::string media;                     // the media folder or the pack's path; "" for none
+    std::shared_ptr<const MediaPack> pack; // the pack, when the content is one
+    std::vector<std::string> skipped;      // a line for each entry of the pack left out
+};
+// The content named by `content` (null: none) with the system directory;
+// false with the reason when it cannot be played: a file that is not there,
+// or a pack that cannot be read whole.
+bool OpenCoreContent(const char* content, const std::string& systemDir, CoreContent& out, std::string& error);

@@ -10,7 +10,6 @@
 
 #include "libretro/core_content.h"
 #include "libretro/linked_game.h"
-#include "libretro/zip_pack.h"
 #include "module/recording_host.h"
 #include "play/game_keys.h"
 #include "raster/raster.h"
@@ -51,7 +50,7 @@ std::size_t ModuleStateSize() {
 CoreGame::CoreGame(Log log) : log_(std::move(log)) {
     notes_.write = [this](const std::string& line) {
         if (log_) {
-            log_(line);
+            log_(line, true);
         }
     };
 }
@@ -63,7 +62,7 @@ CoreGame::~CoreGame() {
     run_.close();
 }
 
-bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, const std::string& recordPath,
+bool CoreGame::open(const CoreContent& content, const CoreSettings& settings, const std::string& recordPath,
                     std::string& error) {
     settings_ = settings;
     RunSettings o;
@@ -78,22 +77,18 @@ bool CoreGame::open(const std::string& mediaDir, const CoreSettings& settings, c
     role.playerInput = true;
     role.waitForPlayer = true;
     role.tellFiles = true;
+    role.frontendStates = true; // it rewinds by loading the states it saved
     role.linked = &TheLinkedGame();
-    const bool pack = IsPackPath(mediaDir);
-    o.mediaDir = pack ? std::string() : mediaDir;
+    role.log = log_;
+    o.mediaDir = content.pack != nullptr ? std::string() : content.media;
     if (run_.open(o, role) != 0) {
         error = "the game cannot start (the frontend's log says why)";
         return false;
     }
-    if (pack) {
-        // A pack that cannot be read is named, and the stand-ins play.
-        if (std::string why; auto zip = ZipPack::Open(mediaDir, why)) {
-            run_.setup().media.openPack(std::move(zip), mediaDir);
-        } else {
-            notes_("pack", why + "; stand-in art and sounds");
-        }
+    if (content.pack != nullptr) {
+        run_.setup().media.openPack(content.pack, content.media);
     }
-    bank_ = std::make_unique<SoundBank>(MediaSounds(run_.setup().media),
+    bank_ = std::make_unique<SoundBank>(run_.setup().media,
                                         [this](const std::string& path, const std::string& why) { notes_(path, why); });
     mixer_ = std::make_unique<Mixer>(*bank_);
     mixer_->setLevels(settings.musicVolume, settings.soundVolume);
@@ -289,8 +284,7 @@ bool CoreGame::load(const void* data, std::size_t size) {
         return false;
     }
     CoreControls controls;
-    Mixer voices(*mixer_);
-    if (!controls.load(in) || !voices.load(in + CoreControls::kStateBytes)) {
+    if (!controls.load(in) || !mixer_->check(in + CoreControls::kStateBytes)) {
         return false;
     }
     const std::uint8_t* memory = in + CoreControls::kStateBytes + Mixer::kStateBytes;

@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "libretro/core_content.h"
 #include "libretro/core_input.h"
 #include "libretro/mixer.h"
-#include "libretro/sound_bank.h"
+#include "media/sound_bank.h"
 #include "play/player_host.h"
 #include "play/run_driver.h"
 
@@ -38,17 +39,18 @@ constexpr long kEndPauseFrames = 180;
 
 class CoreGame {
 public:
-    using Log = std::function<void(const std::string& line)>;
+    // Where the core's lines go: `problem` for what went wrong.
+    using Log = std::function<void(const std::string& line, bool problem)>;
 
     explicit CoreGame(Log log);
     ~CoreGame();
     CoreGame(const CoreGame&) = delete;
     CoreGame& operator=(const CoreGame&) = delete;
 
-    // Sets up the run with the media folder or zip pack `mediaDir` ("" for
-    // none: the stand-ins) and, when `recordPath` is given, a replay of the first game
+    // Sets up the run with the content's media folder or zip pack (none: the
+    // stand-ins) and, when `recordPath` is given, a replay of the first game
     // written there; then the first game. False with the reason.
-    bool open(const std::string& mediaDir, const CoreSettings& settings, const std::string& recordPath,
+    bool open(const CoreContent& content, const CoreSettings& settings, const std::string& recordPath,
               std::string& error);
     // The options; the seed holds from the next new game, the rest at once.
     void configure(const CoreSettings& settings);

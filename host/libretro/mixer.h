@@ -2,7 +2,9 @@
 // and stop, mixed into exactly the samples of each frame. Volume 1000 is
 // full; the music loops; the sounds of one path may overlap. The voices (what
 // plays and where in it) are plain data, saved and loaded with the core's
-// state, so that a loaded state sounds as the saved run did.
+// state, so that a loaded state sounds as the saved run did. A frame's mix,
+// a save and a load allocate nothing: the sum is made once, and each voice
+// holds the bank's sound it plays.
 #pragma once
 
 #include <array>
@@ -10,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "libretro/sound_bank.h"
 #include "media/game_sound.h"
+#include "media/sound_bank.h"
 
 // Samples of one frame at 60 frames a second.
 constexpr std::size_t kFramesPerRun = kMixRate / 60;
@@ -30,7 +32,8 @@ struct Voice {
 class Mixer : public GameSound {
 public:
     explicit Mixer(SoundBank& bank) : bank_(bank) {}
-    Mixer(const Mixer&) = default;
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
 
     void playSound(const std::string& path, float volume) override;
     void playMusic(const std::string& path, float volume) override;
@@ -51,15 +54,26 @@ public:
     // The voices as bytes, always kStateBytes of them.
     static constexpr std::size_t kStateBytes = (kSoundVoices + 1) * (kMostVoicePath + 1 + 4 + 2);
     void save(std::uint8_t* out) const;
-    // False, and nothing changed, when a voice names no sound this core has,
-    // or stands past its sound's end, or has a gain past full.
+    // Whether load would take the voices: false when a voice names no sound
+    // this core has, or stands past its sound's end, or has a gain past full.
+    bool check(const std::uint8_t* in) const;
+    // The voices; false, and nothing changed, where check is false.
     bool load(const std::uint8_t* in);
 
 private:
-    bool start(Voice& voice, const std::string& path, float volume);
+    // A voice and the bank's sound it plays (null while it is free).
+    struct Playing {
+        Voice voice;
+        const PcmSound* sound = nullptr;
+    };
+    using Voices = std::array<Playing, kSoundVoices + 1>; // the music first, then the sounds
+
+    bool start(Playing& p, const std::string& path, float volume);
+    void add(Playing& p, int level, bool loops, std::size_t frames);
+    bool take(const std::uint8_t* in, Voices& out) const;
 
     SoundBank& bank_;
-    Voice music_;
-    std::array<Voice, kSoundVoices> sounds_{};
+    Voices voices_{};
     int musicLevel_ = 100, soundLevel_ = 100;
+    std::array<std::int32_t, kFramesPerRun * 2> sum_{}; // one frame's sum, before it is clipped
 };

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -23,6 +24,31 @@ bool IsFolder(const std::string& path) {
 std::string RealPath(const std::string& path) {
     char buf[PATH_MAX];
     return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+// The first `most` bytes of a file, or all of a shorter one, in a buffer no
+// larger than what is read.
+bool ReadStartOf(const std::string& path, std::size_t most, std::vector<std::uint8_t>& out) {
+    out.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    // Room for what the file holds now, up to the bound; a file that grows
+    // meanwhile is still read no further.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size > 0) {
+        out.reserve(std::min(most, static_cast<std::size_t>(size)));
+    }
+    std::uint8_t block[65536];
+    while (out.size() < most && in) {
+        in.read(reinterpret_cast<char*>(block),
+                static_cast<std::streamsize>(std::min(sizeof block, most - out.size())));
+        out.insert(out.end(), block, block + in.gcount());
+    }
+    return !in.bad();
 }
 } // namespace
 
@@ -123,7 +149,7 @@ bool MediaFolder::readStart(const std::string& file, std::size_t most, std::vect
     if (pack_ != nullptr) {
         return pack_->read(file, most, out, error);
     }
-    if (!ReadFileStart(file, most, out)) {
+    if (!ReadStartOf(file, most, out)) {
         error = "cannot read " + file;
         return false;
     }

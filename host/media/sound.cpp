@@ -1,31 +1,18 @@
-// The mixer: chunks and music kept by path, channels remembered per path so
+// The window's sound: the bank's samples as SDL_mixer chunks, played in
+// place at the bank's own rate, with channels remembered per path so
 // StopSound can stop exactly what that path started.
 #include "media/sound.h"
-
-#include "standin/stand_in_sound.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr int kChannels = 24;
-}
-
 int SoundPlayer::MixerVolume(float volume) {
     if (!std::isfinite(volume)) {
         return MIX_MAX_VOLUME;
     }
     return static_cast<int>(std::lround(std::clamp(volume / 1000.0f, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
-
-std::string SoundPlayer::Key(const std::string& path) {
-    std::string k = path;
-    for (char& c : k) {
-        c = c == '\\' ? '/' : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
-    return k;
 }
 
 bool SoundPlayer::open(std::string& error) {
@@ -37,12 +24,14 @@ bool SoundPlayer::open(std::string& error) {
         error = std::string("no audio: ") + SDL_GetError();
         return false;
     }
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The bank's rate and layout exactly, whatever the device's own: SDL
+    // converts for it, and the chunks are the bank's samples as they are.
+    if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         error = std::string("no audio device: ") + Mix_GetError();
         return false;
     }
-    Mix_AllocateChannels(kChannels);
+    Mix_AllocateChannels(kSoundChannels + 1);
+    Mix_ReserveChannels(1); // the music's
     open_ = true;
     setLevels(musicLevel_, soundLevel_);
     return true;
@@ -53,127 +42,40 @@ void SoundPlayer::close() {
         return;
     }
     Mix_HaltChannel(-1);
-    Mix_HaltMusic();
     for (auto& [k, c] : chunks_) {
         if (c != nullptr) {
-            Mix_FreeChunk(c);
-        }
-    }
-    for (auto& [k, m] : music_) {
-        if (m != nullptr) {
-            Mix_FreeMusic(m);
+            Mix_FreeChunk(c); // the samples stay the bank's
         }
     }
     chunks_.clear();
-    music_.clear();
-    musicBytes_.clear();
     channels_.clear();
     currentMusic_.clear();
     Mix_CloseAudio();
-    Mix_Quit();
     open_ = false;
-}
-
-std::optional<std::string> SoundPlayer::file(const std::string& path) const {
-    if (auto found = media_.find(path)) {
-        return found;
-    }
-    const std::string stem = WithExtension(path, "");
-    for (const char* extension : {".wav", ".mp3"}) {
-        if (auto found = media_.find(stem + extension)) {
-            return found;
-        }
-    }
-    return std::nullopt;
-}
-
-std::vector<std::string> SoundPlayer::standInNames() const {
-    std::vector<std::string> names;
-    for (const std::string& name : StandInSoundsAsked()) {
-        if (!file("Media/" + name)) {
-            names.push_back(name);
-        }
-    }
-    return names;
 }
 
 int SoundPlayer::standInCount() const {
     return static_cast<int>(standInNames().size());
 }
 
-std::string SoundPlayer::locate(const std::string& path) {
-    if (auto found = file(path)) {
-        return *found;
-    }
-    return {};
-}
-
-std::vector<std::uint8_t> SoundPlayer::standIn(const std::string& path, const std::string& why) {
-    std::vector<std::uint8_t> wav = StandInWav(path);
-    if (wav.empty()) {
-        if (report_ && !why.empty()) {
-            report_(path, why);
-        } else if (report_ && media_.isOpen()) {
-            report_(path, "no such sound in the media folder");
-        }
-        return {};
-    }
-    if (report_ && !why.empty()) {
-        report_(path, why + "; playing its stand-in");
-    }
-    return wav;
-}
-
 Mix_Chunk* SoundPlayer::chunk(const std::string& path) {
     const std::string key = Key(path);
-    auto it = chunks_.find(key);
-    if (it != chunks_.end()) {
+    if (auto it = chunks_.find(key); it != chunks_.end()) {
         return it->second;
     }
     Mix_Chunk* c = nullptr;
-    const std::string found = locate(path);
-    std::string why;
-    if (!found.empty()) {
-        c = Mix_LoadWAV(found.c_str()); // WAV and MP3 alike
-        if (c == nullptr) {
-            why = std::string("cannot decode: ") + Mix_GetError();
-        }
-    }
-    if (c == nullptr) {
-        const std::vector<std::uint8_t> wav = standIn(path, why);
-        if (!wav.empty()) {
-            c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        }
+    if (const PcmSound* sound = bank_.get(path); sound != nullptr && !sound->samples.empty()) {
+        // SDL_mixer only reads the samples of a chunk it did not make.
+        c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(sound->samples.data())),
+                              static_cast<Uint32>(sound->samples.size() * sizeof(std::int16_t)));
     }
     chunks_[key] = c;
     return c;
 }
 
-Mix_Music* SoundPlayer::music(const std::string& path) {
-    const std::string key = Key(path);
-    auto it = music_.find(key);
-    if (it != music_.end()) {
-        return it->second;
-    }
-    Mix_Music* m = nullptr;
-    const std::string found = locate(path);
-    std::string why;
-    if (!found.empty()) {
-        m = Mix_LoadMUS(found.c_str());
-        if (m == nullptr) {
-            why = std::string("cannot decode: ") + Mix_GetError();
-        }
-    }
-    if (m == nullptr) {
-        std::vector<std::uint8_t> wav = standIn(path, why);
-        if (!wav.empty()) {
-            // The music is read from memory as it plays, so its bytes stay.
-            std::vector<std::uint8_t>& kept = musicBytes_[key] = std::move(wav);
-            m = Mix_LoadMUS_RW(SDL_RWFromConstMem(kept.data(), static_cast<int>(kept.size())), 1);
-        }
-    }
-    music_[key] = m;
-    return m;
+int SoundPlayer::channelVolume(int channel) const {
+    const int level = channel == kMusicChannel ? musicLevel_ : soundLevel_;
+    return MixerVolume(volumes_[static_cast<std::size_t>(channel)]) * level / 100;
 }
 
 void SoundPlayer::playSound(const std::string& path, float volume) {
@@ -185,10 +87,11 @@ void SoundPlayer::playSound(const std::string& path, float volume) {
         return;
     }
     const int channel = Mix_PlayChannel(-1, c, 0);
-    if (channel < 0) {
+    if (channel <= kMusicChannel || channel > kSoundChannels) {
         return; // every channel busy: this one is dropped
     }
-    Mix_Volume(channel, MixerVolume(volume));
+    volumes_[static_cast<std::size_t>(channel)] = volume;
+    Mix_Volume(channel, channelVolume(channel));
     std::vector<int>& list = channels_[Key(path)];
     if (std::find(list.begin(), list.end(), channel) == list.end()) {
         list.push_back(channel);
@@ -199,13 +102,13 @@ void SoundPlayer::playMusic(const std::string& path, float volume) {
     if (!open_ || path.empty()) {
         return;
     }
-    Mix_Music* m = music(path);
+    Mix_Chunk* m = chunk(path);
     if (m == nullptr) {
         return;
     }
-    musicVolume_ = volume;
-    Mix_VolumeMusic(MixerVolume(volume) * musicLevel_ / 100);
-    if (Mix_PlayMusic(m, -1) == 0) {
+    volumes_[kMusicChannel] = volume;
+    Mix_Volume(kMusicChannel, channelVolume(kMusicChannel));
+    if (Mix_PlayChannel(kMusicChannel, m, -1) == kMusicChannel) {
         currentMusic_ = Key(path);
     }
 }
@@ -216,7 +119,7 @@ void SoundPlayer::stop(const std::string& path) {
     }
     const std::string key = Key(path);
     if (key == currentMusic_) {
-        Mix_HaltMusic();
+        Mix_HaltChannel(kMusicChannel);
         currentMusic_.clear();
     }
     auto it = channels_.find(key);
@@ -238,7 +141,6 @@ void SoundPlayer::stopAll() {
         return;
     }
     Mix_HaltChannel(-1);
-    Mix_HaltMusic();
     channels_.clear();
     currentMusic_.clear();
 }
@@ -247,8 +149,10 @@ void SoundPlayer::setLevels(int music, int sounds) {
     musicLevel_ = std::clamp(music, 0, 100);
     soundLevel_ = std::clamp(sounds, 0, 100);
     if (open_) {
-        Mix_MasterVolume(MIX_MAX_VOLUME * soundLevel_ / 100); // every channel; the music has its own
-        Mix_VolumeMusic(MixerVolume(musicVolume_) * musicLevel_ / 100);
+        // What plays now follows at once; what starts later takes them too.
+        for (int channel = kMusicChannel; channel <= kSoundChannels; ++channel) {
+            Mix_Volume(channel, channelVolume(channel));
+        }
     }
 }
 
@@ -258,10 +162,8 @@ void SoundPlayer::pause(bool paused) {
     }
     if (paused) {
         Mix_Pause(-1);
-        Mix_PauseMusic();
     } else {
         Mix_Resume(-1);
-        Mix_ResumeMusic();
     }
 }
 
@@ -283,5 +185,5 @@ int SoundPlayer::channelsPlaying(const std::string& path) const {
 }
 
 bool SoundPlayer::musicPlaying(const std::string& path) const {
-    return open_ && Key(path) == currentMusic_ && Mix_PlayingMusic();
+    return open_ && Key(path) == currentMusic_ && Mix_Playing(kMusicChannel) != 0;
 }

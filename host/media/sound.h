@@ -1,14 +1,17 @@
-// Sound and music through SDL2_mixer. Sounds (WAV or MP3) are decoded once
-// and may overlap; there is one music stream, which loops. Volume 1000 is
-// full volume. StopSound stops what was started under that path, music or
-// sound. A sound the game plays that the media folder lacks (or cannot be
-// decoded) plays its stand-in; a file of the same name always wins. Other
-// missing files stay silent and are reported once. The player's own levels
-// for music and sounds (0 to 100) scale whatever the game asks for.
+// Sound and music through SDL2_mixer, found and decoded by the sound bank
+// (sound_bank.h) and handed to SDL_mixer as the bank's own 48,000 Hz
+// samples. Sounds may overlap; the music plays on a channel of its own and
+// loops. Volume 1000 is full volume. StopSound stops what was started under
+// that path, music or sound. A sound the game plays that the media folder
+// lacks (or cannot be decoded) plays its stand-in; a file of the same name
+// always wins. Other missing files stay silent and are reported once. The
+// player's own levels for music and sounds (0 to 100) scale whatever the
+// game asks for.
 #pragma once
 
 #include <SDL_mixer.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,16 +21,19 @@
 
 #include "media/game_sound.h"
 #include "media/media.h"
+#include "media/sound_bank.h"
 
-// Keeps ALSA's and libmpg123's own messages off stderr (quiet_libraries.cpp);
+// Keeps ALSA's own messages off stderr (quiet_libraries.cpp);
 // SoundPlayer::open calls it before SDL opens the audio.
 void QuietAudioLibraries();
 
 class SoundPlayer : public GameSound {
 public:
-    using Report = std::function<void(const std::string& path, const std::string& why)>;
+    using Report = SoundBank::Report;
+    // The channel the music plays on; the sounds have the others.
+    static constexpr int kMusicChannel = 0;
 
-    SoundPlayer(const MediaFolder& media, Report report) : media_(media), report_(std::move(report)) {}
+    SoundPlayer(const MediaFolder& media, Report report) : bank_(media, std::move(report)) {}
     ~SoundPlayer() { close(); }
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
@@ -54,36 +60,30 @@ public:
 
     // The mixer volume (0 to 128) for the game's volume (1000 = full).
     static int MixerVolume(float volume);
-    // The name a path plays under, which StopSound matches: \ read as / and
-    // the letters A to Z in lower case, as the browser's player does too.
-    static std::string Key(const std::string& path);
+    // The name a path plays under, which StopSound matches (SoundKey).
+    static std::string Key(const std::string& path) { return SoundKey(path); }
 
-    // The media file a sound path names: the name itself, or else the same
-    // name as WAV or MP3 (so an exported stand-in, "Game_Over.wav", stands
-    // for "Game_Over.mp3").
-    std::optional<std::string> file(const std::string& path) const;
+    // The media file a sound path names (FindSoundFile).
+    std::optional<std::string> file(const std::string& path) const { return FindSoundFile(bank_.media(), path); }
     // How many of the game's sounds the media folder lacks, so play stand-ins.
     int standInCount() const;
     // Those sounds, by the names the game asks for.
-    std::vector<std::string> standInNames() const override;
+    std::vector<std::string> standInNames() const override { return bank_.standInNames(); }
 
 private:
-    Mix_Chunk* chunk(const std::string& path);
-    Mix_Music* music(const std::string& path);
-    std::string locate(const std::string& path);
-    // The stand-in of a game's sound as a WAV file in memory; empty for a
-    // path the game never plays. `why` is what was wrong with the media
-    // file, if there was one.
-    std::vector<std::uint8_t> standIn(const std::string& path, const std::string& why);
+    // Channels for the sounds, beside the music's.
+    static constexpr int kSoundChannels = 24;
 
-    const MediaFolder& media_;
-    Report report_;
+    // The bank's samples of a path as a chunk that plays them in place; null
+    // when there is no sound, or none to hear.
+    Mix_Chunk* chunk(const std::string& path);
+    int channelVolume(int channel) const;
+
+    SoundBank bank_;
     bool open_ = false;
-    std::map<std::string, Mix_Chunk*> chunks_; // by key; null once a file failed
-    std::map<std::string, Mix_Music*> music_;
-    std::map<std::string, std::vector<std::uint8_t>> musicBytes_; // stand-in music, read as it plays
-    std::map<std::string, std::vector<int>> channels_;            // key to channels it was started on
-    std::string currentMusic_;                                    // key of the music started last
-    float musicVolume_ = 1000;                                    // the game's volume for that music
+    std::map<std::string, Mix_Chunk*> chunks_;         // by key; null where there is none
+    std::map<std::string, std::vector<int>> channels_; // key to sound channels it was started on
+    std::string currentMusic_;                         // key of the music started last
+    std::array<float, kSoundChannels + 1> volumes_{};  // the game's volume on each channel
     int musicLevel_ = 100, soundLevel_ = 100;
 };

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "media/game_sound.h"
 #include "media/images.h"
-#include "media/sound.h"
 #include "raster/raster.h"
 #include "raster/text_drawer.h"
 #include "standin/stand_in_sound.h"

@@ -25,7 +25,24 @@ void RunDriver::line(const std::string& message) {
     if (hooks.beforeLine) {
         hooks.beforeLine();
     }
-    RunFail(message);
+    fail(message);
+}
+
+void RunDriver::fail(const std::string& message) const {
+    if (role_.log) {
+        role_.log(message, true);
+    } else {
+        RunFail(message);
+    }
+}
+
+void RunDriver::tell(const std::string& message) const {
+    if (role_.log) {
+        role_.log(message, false);
+        return;
+    }
+    std::fprintf(InfoStream(o_), "%s\n", message.c_str());
+    std::fflush(InfoStream(o_));
 }
 
 // [SECTION] Set-up ----------------------------------------------------------------------------
@@ -39,7 +56,7 @@ int RunDriver::open(const RunSettings& given, const Role& role) {
         // The whole file is read and checked before anything is played; it
         // brings its own seed and length.
         if (!ReadReplay(o_.replayPath, replay_, error)) {
-            RunFail(error);
+            fail(error);
             return 2;
         }
         o_.frames = replay_.frames;
@@ -47,7 +64,7 @@ int RunDriver::open(const RunSettings& given, const Role& role) {
         o_.seed = replay_.seed;
         o_.seedGiven = true;
         if (const std::string why = o_.checkFrames ? o_.checkFrames(o_.frames) : std::string(); !why.empty()) {
-            RunFail(why);
+            fail(why);
             return 2;
         }
     }
@@ -57,27 +74,27 @@ int RunDriver::open(const RunSettings& given, const Role& role) {
         o_.seedGiven = true;
     }
     if (!setup_.prepare(o_, error)) {
-        RunFail(error);
+        fail(error);
         return 2;
     }
     if (!o_.recordPath.empty() && !writer_.open(o_.recordPath, o_.seed, error)) {
-        RunFail(error);
+        fail(error);
         return 2;
     }
     if (!o_.loadStatePath.empty() && !ReadStateFile(o_.loadStatePath, startState_, error)) {
-        RunFail(error);
+        fail(error);
         return 2;
     }
     const auto seed = o_.seedGiven ? std::optional<std::uint32_t>(o_.seed) : std::nullopt;
     if (role.linked != nullptr) {
         session_.link(*role.linked, seed);
     } else if (!session_.load(o_.modulePath, seed, error)) {
-        RunFail(error);
+        fail(error);
         return 2;
     }
     exports_ = GameStates{session_.saveState(), session_.loadState()};
     if (!exports_ && (!o_.loadStatePath.empty() || !o_.saveStates.empty())) {
-        RunFail("the module does not export " RAVELMOOR_SAVE_STATE_SYMBOL " and " RAVELMOOR_LOAD_STATE_SYMBOL);
+        fail("the module does not export " RAVELMOOR_SAVE_STATE_SYMBOL " and " RAVELMOOR_LOAD_STATE_SYMBOL);
         return 2;
     }
     return 0;
@@ -122,12 +139,12 @@ bool RunDriver::startGame(const GameOutputs& out) {
     if (player_ != nullptr) {
         player_->reportStandIns();
     }
-    states_.start(exports_, playerPlays_ || replay_.rewinds);
+    states_.start(exports_, (playerPlays_ && !role_.frontendStates) || replay_.rewinds);
     const bool first = games_++ == 0;
     // The ring starts with the state the game starts from.
     if (first && !o_.loadStatePath.empty()) {
         if (std::string why; !states_.loadOutside(startState_, input_, why)) {
-            RunFail("state file " + o_.loadStatePath + ": " + why);
+            fail("state file " + o_.loadStatePath + ": " + why);
             status_ = 2;
             over_ = true;
             return false;
@@ -211,7 +228,7 @@ bool RunDriver::playAgain() {
     std::string error;
     host_->listener = nullptr;
     if (!session_.reload(error)) {
-        RunFail(error);
+        fail(error);
         status_ = 2;
         over_ = true;
         return false;
@@ -321,9 +338,8 @@ void RunDriver::saveStatesAfter(long frame) {
             if (hooks.beforeLine) {
                 hooks.beforeLine();
             }
-            std::fprintf(InfoStream(o_), "state: %s (frame %ld, checksum %s)\n", s.file.c_str(), frame,
-                         ChecksumText(StateChecksumOf(state)).c_str());
-            std::fflush(InfoStream(o_));
+            tell("state: " + s.file + " (frame " + std::to_string(frame) + ", checksum " +
+                 ChecksumText(StateChecksumOf(state)) + ")");
         }
     }
 }
@@ -343,12 +359,13 @@ void RunDriver::checkAfter(long gameFrame) {
         deliver(gameFrame + 1);
         over_ = true;
         if (status_ == 0 && role_.tellFiles) {
-            std::fprintf(InfoStream(o_), "replay: %s (%ld frames)\n", o_.replayPath.c_str(), gameFrame);
+            tell("replay: " + o_.replayPath + " (" + std::to_string(gameFrame) + " frames)");
         }
     }
 }
 
 void RunDriver::quietFrame() {
+    states_.holdStill();
     auto listener = std::move(host_->listener);
     host_->listener = nullptr;
     if (player_ != nullptr) {
@@ -445,7 +462,7 @@ bool RunDriver::finishRecording() {
         return false;
     }
     if (role_.tellFiles) {
-        std::fprintf(InfoStream(o_), "record: %s (%ld frames)\n", o_.recordPath.c_str(), frames);
+        tell("record: " + o_.recordPath + " (" + std::to_string(frames) + " frames)");
     }
     return true;
 }

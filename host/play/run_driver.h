@@ -78,7 +78,11 @@ public:
         bool playerInput = false;           // the player's own input can play (a window, a frontend core)
         bool waitForPlayer = false;         // the player's first game waits for the first press
         bool tellFiles = false;             // one line for a recording or replay finished (no summary says it)
+        bool frontendStates = false;        // the frontend keeps and rewinds the states itself: no rewind ring
         const LinkedGame* linked = nullptr; // the game linked into the player (a frontend core), not a module file
+        // Where the run's own lines go (a frontend core's log), `problem`
+        // for what went wrong; unset, stderr and stdout under the player's name.
+        std::function<void(const std::string& line, bool problem)> log = nullptr;
     };
     // Where the player's picture goes, around the game's own calls.
     struct Hooks {
@@ -188,6 +192,9 @@ public:
 
 private:
     void line(const std::string& message);
+    // A line of what went wrong, and one of what the run did.
+    void fail(const std::string& message) const;
+    void tell(const std::string& message) const;
     void attachWatchers();
     void deliver(long frame);
     void saveStatesAfter(long frame);

@@ -13,6 +13,7 @@
 void RunStates::start(const GameStates& states, bool rewinds) {
     states_ = states;
     rewinds_ = rewinds && static_cast<bool>(states);
+    holding_ = false;
     ring_.clear();
 }
 
@@ -49,8 +50,15 @@ bool RunStates::stepBack(GameInput& input) {
     return input.load(states_, scratch_, false);
 }
 
+void RunStates::holdStill() {
+    holding_ = !rewinds_ && states_.saveInto(scratch_);
+}
+
 void RunStates::restoreTop() {
-    if (!ring_.empty()) {
+    if (holding_) {
+        states_.loadFrom(scratch_);
+        holding_ = false;
+    } else if (!ring_.empty()) {
         ring_.top(scratch_);
         states_.loadFrom(scratch_);
     }

@@ -29,8 +29,11 @@ public:
     // One step back through the ring: the newest state goes and the game
     // takes the one before; false when there is none before it.
     bool stepBack(GameInput& input);
-    // Loads the ring's newest state again, unrecorded, after the player has
-    // drawn it with a frame of no time.
+    // Before a frame of no time: the state it leaves, kept when no ring
+    // keeps it.
+    void holdStill();
+    // Loads the ring's newest state again (or the one held still), unrecorded,
+    // after the player has drawn it with a frame of no time.
     void restoreTop();
     // A replay's state line; false with the reason it cannot be followed.
     bool replay(const ReplayEvent& e, GameInput& input, std::string& error);
@@ -56,6 +59,7 @@ private:
     GameStates states_;
     RewindRing ring_;
     bool rewinds_ = false;
+    bool holding_ = false; // scratch_ holds the state a frame of no time leaves
     StateBytes scratch_;
     // The music heard now, the game's first, the loaded moment's, and that
     // of the state kept in the quick slot (by its checksum).

@@ -1,7 +1,7 @@
 // The frontend core through a small frontend of our own: its exports and
 // info file, its pictures against the headless player's, its sound, the
 // controller, keyboard and pointer reaching the game, its states, and new
-// games.
+// games. Its content, good and bad, is content_test.cpp's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,49 +10,13 @@
 #include <memory>
 #include <sstream>
 
-#include <zip.h>
-
+#include "core_fixture.h"
 #include "media/images.h"
 #include "standin/stand_in_sound.h"
 #include "support.h"
 #include "test_frontend.h"
 
 namespace {
-constexpr int kWidth = 800, kHeight = 600;
-
-std::unique_ptr<TestFrontend> Frontend(const std::map<std::string, std::string>& options = {}) {
-    auto f = std::make_unique<TestFrontend>(RAVELMOOR_CORE_PATH);
-    f->options = {{"ravelmoor_seed", "7"}, {"ravelmoor_controls_hint", "off"}};
-    for (const auto& [k, v] : options) {
-        f->options[k] = v;
-    }
-    return f;
-}
-
-// The headless player's pictures, as 0xRRGGBB.
-std::vector<std::uint32_t> ReadShot(const std::string& path) {
-    RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(ReadPicture(path, image, error)) << error;
-    return RgbWords(image);
-}
-
-// Runs the headless player with `arguments` and screenshots at `frames`.
-std::map<long, std::vector<std::uint32_t>> HeadlessShots(const std::string& arguments, const std::vector<long>& frames,
-                                                         const std::string& folder) {
-    std::string command = PlayerCommand() + " --headless " + arguments;
-    for (const long f : frames) {
-        command += " --screenshot " + std::to_string(f) + ":" + Quote(folder + "/" + std::to_string(f) + ".png");
-    }
-    std::string output;
-    EXPECT_EQ(RunCommand(command, &output), 0) << output;
-    std::map<long, std::vector<std::uint32_t>> shots;
-    for (const long f : frames) {
-        shots[f] = ReadShot(folder + "/" + std::to_string(f) + ".png");
-    }
-    return shots;
-}
-
 bool Silent(const std::vector<std::int16_t>& samples) {
     return std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; });
 }
@@ -238,23 +202,6 @@ TEST(CoreSound, ThePauseHoldsPictureAndSoundStill) {
 }
 
 // [SECTION] States --------------------------------------------------------------------------
-struct Played {
-    std::vector<std::vector<std::uint32_t>> pictures;
-    std::vector<std::vector<std::int16_t>> samples;
-};
-
-Played Play(TestFrontend& f, int frames) {
-    Played p;
-    for (int i = 0; i < frames; ++i) {
-        f.run(1);
-        if (i % 10 == 9) {
-            p.pictures.push_back(f.picture());
-        }
-        p.samples.push_back(f.samples());
-    }
-    return p;
-}
-
 TEST(CoreStates, ALoadedStatePlaysOnAsTheRunThatSavedIt) {
     const std::string media = SoundMedia();
     auto f = Frontend({{"ravelmoor_autopilot", "on"}});
@@ -313,96 +260,6 @@ TEST(CoreStates, DamagedStatesAreRefusedAndChangeNothing) {
         EXPECT_EQ(f->save(), now) << d.what;
     }
     EXPECT_TRUE(f->load(good));
-}
-
-// [SECTION] Packs ---------------------------------------------------------------------------
-// An art and sound pack: the stand-in heart with its colours turned over, and
-// a music of our own; as a media folder and as a zip of it (its names in
-// other letter cases, under "media/").
-struct Pack {
-    std::string folder, zip;
-};
-
-Pack MakePack() {
-    const std::string root = FreshFolder("core-pack");
-    Pack p{root + "/Media", root + "/pack.zip"};
-    std::filesystem::create_directories(p.folder);
-    std::string output;
-    EXPECT_EQ(RunCommand(PlayerCommand() + " --export-art " + Quote(root + "/art"), &output), 0) << output;
-    RgbaImage heart;
-    std::string error;
-    EXPECT_TRUE(ReadPicture(root + "/art/Heart.png", heart, error)) << error;
-    for (std::size_t i = 0; i < heart.pixels.size(); i += 4) {
-        for (std::size_t c = 0; c < 3; ++c) {
-            heart.pixels[i + c] = static_cast<std::uint8_t>(255 - heart.pixels[i + c]);
-        }
-    }
-    EXPECT_TRUE(WritePng(heart, p.folder + "/Heart.png", error)) << error;
-    std::vector<std::int16_t> tune(22050);
-    for (std::size_t i = 0; i < tune.size(); ++i) {
-        tune[i] = (i / 50) % 2 == 0 ? 6000 : -6000;
-    }
-    const std::vector<std::uint8_t> wav = WavFile(tune, 22050, 1);
-    std::ofstream(p.folder + "/Music_01.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-    int code = 0;
-    zip_t* z = zip_open(p.zip.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    EXPECT_NE(z, nullptr);
-    for (const auto& [file, entry] : {std::pair<std::string, std::string>{"Heart.png", "media/HEART.png"},
-                                      {"Music_01.wav", "media/music_01.WAV"}}) {
-        zip_source_t* source = zip_source_file(z, (p.folder + "/" + file).c_str(), 0, -1);
-        EXPECT_GE(zip_file_add(z, entry.c_str(), source, ZIP_FL_OVERWRITE), 0);
-    }
-    EXPECT_EQ(zip_close(z), 0);
-    return p;
-}
-
-TEST(CorePacks, AZipPlaysAsItsMediaFolderAndTheHeadlessPlayerWithIt) {
-    const Pack pack = MakePack();
-    auto f = Frontend();
-    ASSERT_TRUE(f->loadGame((pack.folder + "/Heart.png").c_str()));
-    const Played folder = Play(*f, 60);
-    f.reset();
-    f = Frontend();
-    ASSERT_TRUE(f->loadGame(pack.zip.c_str()));
-    const Played zipped = Play(*f, 60);
-    f.reset();
-    EXPECT_TRUE(folder.pictures == zipped.pictures);
-    EXPECT_TRUE(folder.samples == zipped.samples) << "the pack's music plays";
-    const auto shots =
-        HeadlessShots("--seed 7 --frames 60 --media " + Quote(pack.folder), {60}, FreshFolder("core-pack-shots"));
-    EXPECT_EQ(Differing(zipped.pictures.back(), shots.at(60)), 0u);
-    f = Frontend();
-    ASSERT_TRUE(f->loadGame());
-    const Played standIns = Play(*f, 60);
-    EXPECT_NE(Differing(standIns.pictures.back(), zipped.pictures.back()), 0u) << "the pack's heart is drawn";
-    EXPECT_FALSE(standIns.samples == zipped.samples);
-}
-
-// What cannot be used is named and replaced by its stand-in; nothing stops the game.
-TEST(CorePacks, ABadPackOrEntryPlaysItsStandIns) {
-    const std::string root = FreshFolder("core-bad-pack");
-    auto f = Frontend();
-    ASSERT_TRUE(f->loadGame());
-    const Played standIns = Play(*f, 20);
-    f.reset();
-    // Not a zip at all, and a zip whose heart is no picture.
-    WriteText(root + "/junk.zip", "PK\x03\x04 this is no zip");
-    int code = 0;
-    zip_t* z = zip_open((root + "/damaged.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(z, nullptr);
-    static const char kNotPng[] = "\x89PNG\r\n\x1a\n but nothing after";
-    zip_file_add(z, "Heart.png", zip_source_buffer(z, kNotPng, sizeof kNotPng, 0), 0);
-    zip_file_add(z, "../Music_01.wav", zip_source_buffer(z, kNotPng, sizeof kNotPng, 0), 0);
-    ASSERT_EQ(zip_close(z), 0);
-    for (const char* name : {"/junk.zip", "/damaged.zip"}) {
-        f = Frontend();
-        ASSERT_TRUE(f->loadGame((root + name).c_str())) << name;
-        const Played played = Play(*f, 20);
-        EXPECT_TRUE(played.pictures == standIns.pictures) << name;
-        EXPECT_TRUE(played.samples == standIns.samples) << name;
-        f.reset();
-    }
 }
 
 // [SECTION] New games -----------------------------------------------------------------------

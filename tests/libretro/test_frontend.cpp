@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <stdexcept>
@@ -37,14 +39,33 @@ const char* const kCoreFunctions[25] = {
 
 TestFrontend* TestFrontend::current_ = nullptr;
 
-namespace {
-void LogLine(int, const char* fmt, ...) {
+void TestFrontend::Log(int level, const char* fmt, ...) {
+    char line[4096];
     va_list args;
     va_start(args, fmt);
-    std::vfprintf(stderr, fmt, args);
+    std::vsnprintf(line, sizeof line, fmt, args);
     va_end(args);
+    std::string text = line;
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    static const char* const kLevels[] = {"debug", "info", "warn", "error"};
+    current_->logLines.push_back(std::string(level >= 0 && level < 4 ? kLevels[level] : "?") + ": " + text);
 }
-} // namespace
+
+std::vector<std::string> TestFrontend::logged(const std::string& text) const {
+    const auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        return s;
+    };
+    std::vector<std::string> found;
+    for (const std::string& line : logLines) {
+        if (lower(line).find(lower(text)) != std::string::npos) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
 
 std::int16_t PointerAt(int at, int extent) {
     // The core maps -0x7fff..0x7fff onto the pixels; aim for the middle of `at`.
@@ -52,7 +73,7 @@ std::int16_t PointerAt(int at, int extent) {
     return static_cast<std::int16_t>((2L * at + 1) * span / (2L * extent) - 0x7fff);
 }
 
-TestFrontend::TestFrontend(const std::string& path) {
+TestFrontend::TestFrontend(const std::string& path, bool offerLog) : offerLog_(offerLog) {
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
         throw std::runtime_error(std::string("cannot load the core: ") + dlerror());
@@ -160,7 +181,10 @@ bool TestFrontend::Environment(unsigned cmd, void* data) {
         f.keyboard_ = static_cast<const retro_keyboard_callback*>(data)->callback;
         return true;
     case kEnvGetLogInterface:
-        static_cast<retro_log_callback*>(data)->log = LogLine;
+        if (!f.offerLog_) {
+            return false;
+        }
+        static_cast<retro_log_callback*>(data)->log = Log;
         return true;
     case kEnvGetSystemDirectory:
         *static_cast<const char**>(data) = f.systemDirectory.empty() ? nullptr : f.systemDirectory.c_str();

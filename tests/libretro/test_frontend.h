@@ -1,7 +1,7 @@
 // A small frontend of our own for the frontend core: it loads the core with
 // dlopen, answers its environment (options, system directory, whether a frame
-// is shown), hands it a controller, a keyboard and a pointer, and keeps the
-// last picture and the samples of every run.
+// is shown, a log), hands it a controller, a keyboard and a pointer, and keeps
+// the last picture, the samples of every run and the lines the core logged.
 #pragma once
 
 #include <array>
@@ -17,8 +17,9 @@ extern const char* const kCoreFunctions[25];
 
 class TestFrontend {
 public:
-    // Loads the core at `path` (once per process), sets the callbacks and calls retro_init.
-    explicit TestFrontend(const std::string& path);
+    // Loads the core at `path` (once per process), sets the callbacks and
+    // calls retro_init; with `offerLog` false it offers the core no log.
+    explicit TestFrontend(const std::string& path, bool offerLog = true);
     ~TestFrontend();
     TestFrontend(const TestFrontend&) = delete;
     TestFrontend& operator=(const TestFrontend&) = delete;
@@ -57,9 +58,14 @@ public:
     std::map<std::string, std::string> declaredOptions; // key to "Description; a|b|c"
     std::size_t inputDescriptors = 0;
     bool hasKeyboardCallback() const { return keyboard_ != nullptr; }
+    // The lines the core logged, as "LEVEL: text" (debug, info, warn, error).
+    std::vector<std::string> logLines;
+    // The logged lines that hold `text`, in any letter case.
+    std::vector<std::string> logged(const std::string& text) const;
 
 private:
     static TestFrontend* current_;
+    static void Log(int level, const char* fmt, ...);
     static bool Environment(unsigned cmd, void* data);
     static void Video(const void* data, unsigned width, unsigned height, std::size_t pitch);
     static std::size_t Batch(const std::int16_t* data, std::size_t frames);
@@ -68,6 +74,7 @@ private:
     static std::int16_t Input(unsigned port, unsigned device, unsigned index, unsigned id);
 
     void* handle_ = nullptr;
+    bool offerLog_ = true;
     bool loaded_ = false;
     bool optionsChanged_ = false;
     std::map<std::string, std::string> answered_; // keeps GET_VARIABLE's strings alive

@@ -1,5 +1,6 @@
-// Sound through SDL_mixer on SDL's disk audio driver: WAV and MP3 files made
-// here with sox play as sounds (Game_Over.mp3 too), MP3 plays as music,
+// Sound through SDL_mixer on SDL's disk audio driver, decoded by the sound
+// bank: WAV and MP3 files made here with sox play as sounds (Game_Over.mp3
+// too), MP3 plays as music,
 // StopSound stops what its path started, a game's sound without a file (or
 // with a damaged one) plays its stand-in and a file always wins over it,
 // one line counts the stand-ins, other missing files stay silent, the
@@ -202,18 +203,28 @@ TEST_F(SoundTest, ThePlayersLevelsScaleTheGamesVolumesAndZeroIsSilence) {
 
     ASSERT_TRUE(sound.open(error)) << error;
     sound.setLevels(50, 25);
+    const int music = SoundPlayer::kMusicChannel;
     sound.playMusic("Media\\Tune.mp3", 1000);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
-    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 4);
+    sound.playSound("Media\\tone.wav", 1000);
+    int channel = -1;
+    for (int c = 0; c < Mix_AllocateChannels(-1); ++c) {
+        if (c != music && Mix_Playing(c)) {
+            channel = c;
+        }
+    }
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(Mix_Volume(music, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);
     sound.playMusic("Media\\Tune.mp3", 500); // the game's own volume, under the level
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
-    sound.setLevels(100, 100); // the music that plays follows the level at once
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
-    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_Volume(music, -1), MIX_MAX_VOLUME / 4);
+    sound.setLevels(100, 100); // what plays follows the levels at once
+    EXPECT_EQ(Mix_Volume(music, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME);
     sound.pause(true);
-    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(Mix_Paused(music), 1);
+    EXPECT_EQ(Mix_Paused(channel), 1);
     sound.pause(false);
-    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(Mix_Paused(music), 0);
 }
 
 namespace {

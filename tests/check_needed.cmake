@@ -1,0 +1,31 @@
+# Fails when a shared object names, among the libraries its dynamic section
+# says it needs, any whose name is one of FORBIDDEN (names separated by
+# commas, such as "libSDL2,libsndfile", each matched as the whole name before
+# its version: "libSDL2" is libSDL2-2.0.so.0, not libSDL2_ttf; "libzip" is
+# not libz).
+execute_process(COMMAND readelf -d ${MODULE} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "readelf failed on ${MODULE}")
+endif()
+string(REPLACE "\n" ";" lines "${out}")
+set(needed "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "\\(NEEDED\\).*\\[(.+)\\]")
+    list(APPEND needed "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(needed STREQUAL "")
+  message(FATAL_ERROR "${MODULE} names no library it needs: not the shared object expected")
+endif()
+string(REPLACE "," ";" forbidden "${FORBIDDEN}")
+set(found "")
+foreach(library IN LISTS needed)
+  foreach(name IN LISTS forbidden)
+    if(library MATCHES "^${name}[-.]")
+      list(APPEND found "${library}")
+    endif()
+  endforeach()
+endforeach()
+if(NOT found STREQUAL "")
+  message(FATAL_ERROR "${MODULE} needs ${found}; it may need none of ${FORBIDDEN}")
+endif()
