@@ -15,7 +15,7 @@
 # prints the one command to run and exits 1.
 set -euo pipefail
 
-PLAY=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
+PLAY=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev
   libstb-dev fonts-dejavu-core libmpg123-dev libsamplerate0-dev zlib1g-dev)
 TEST=(clang-14 clang-format libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick sox libsox-fmt-mp3 xvfb xdotool x11-apps valgrind retroarch dbus zlib1g-dev ffmpeg zip)
@@ -27,7 +27,7 @@ WEB=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libc
 WINDOWS=(cmake pkg-config g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine32:i386 clang-14 lld-14 libz-mingw-w64-dev dpkg-dev
   libstb-dev fonts-dejavu-core)
 # The package check builds the example host, which draws its text with SDL_ttf.
-PACKAGE=(dpkg-dev fakeroot lintian zip unzip file libsdl2-ttf-dev)
+PACKAGE=(dpkg-dev fakeroot lintian zip unzip file libsdl2-ttf-dev libsdl2-image-dev)
 
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(all)

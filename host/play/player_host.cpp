@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "media/game_sound.h"
+#include "media/images.h"
 #include "raster/raster.h"
 #include "raster/text_drawer.h"
 #include "standin/stand_in_sound.h"

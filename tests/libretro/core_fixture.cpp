@@ -20,6 +20,7 @@ std::unique_ptr<TestFrontend> Frontend(const std::map<std::string, std::string>&
 }
 
 namespace {
+// The headless player's pictures, as 0xRRGGBB.
 std::vector<std::uint32_t> ReadShot(const std::string& path) {
     RgbaImage image;
     std::string error;

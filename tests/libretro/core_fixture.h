@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support.h"
 #include "test_frontend.h"
 
 constexpr int kWidth = 800, kHeight = 600;
