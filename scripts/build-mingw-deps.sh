@@ -15,7 +15,7 @@
 # The version of each library is the one this machine's Linux build links
 # (the source version of its -dev package), so that the Windows core decodes
 # and resamples with the same code as the Linux one; without the -dev package,
-# the archive's current one. The sources come through apt-get with a sources
+# or when the archive no longer has that version, the archive's current one. The sources come through apt-get with a sources
 # list of this script's own (the system's apt set-up is left alone); apt
 # checks the .dsc against the archive's signed index, and this script checks
 # every file against the .dsc's SHA-256 sums before dpkg-source unpacks it
@@ -82,14 +82,16 @@ for lib in "${LIBRARIES[@]}"; do
     VERSION[$lib]="$v"
 done
 
-# The versions, and this script's own hash: a change to how the libraries
-# are built builds them afresh.
-key=""
-for lib in "${LIBRARIES[@]}"; do
-    key="${key:+${key}_}$lib-${VERSION[$lib]#*:}"
-done
-key="${key}_build-$(sha256sum "$0" | cut -c1-8)"
-PREFIX="$DEPS/$TRIPLE/$key"
+# The prefix for the versions and this script's own hash: a change to how the
+# libraries are built builds them afresh.
+prefix_for_versions() {
+    local key="" lib
+    for lib in "${LIBRARIES[@]}"; do
+        key="${key:+${key}_}$lib-${VERSION[$lib]#*:}"
+    done
+    PREFIX="$DEPS/$TRIPLE/${key}_build-$(sha256sum "$0" | cut -c1-8)"
+}
+prefix_for_versions
 if [ -f "$PREFIX/complete" ]; then
     echo "$PREFIX"
     exit 0
@@ -109,36 +111,50 @@ dsc_ok() {
     (cd "$(dirname "$dsc")" && sha256sum --quiet --strict -c - <<< "$sums") > /dev/null 2>&1
 }
 
-# The unpacked, patched source tree of $1 at version $2, printed.
+fetch() {
+    (cd "$DEPS/sources" && apt-get "${APT[@]}" -qq source --download-only "$1=$2") >&2
+}
+
+# TREE[$1]: the unpacked, patched source tree of source package $1 at
+# VERSION[$1], which becomes the archive's current one when the archive no
+# longer has it.
 source_tree() {
-    local lib="$1" version="$2" plain="${2#*:}"
-    local dsc="$DEPS/sources/${lib}_$plain.dsc" tree="$DEPS/sources/$lib-$plain"
+    local lib="$1" version="${VERSION[$1]}"
+    local dsc="$DEPS/sources/${lib}_${version#*:}.dsc"
     if ! dsc_ok "$dsc"; then
         rm -f "$dsc"
         [ -f "$DEPS/apt/updated" ] || apt_lists
         say "fetching $lib $version"
-        if ! (cd "$DEPS/sources" && apt-get "${APT[@]}" -qq source --download-only "$lib=$version") >&2; then
+        if ! fetch "$lib" "$version"; then
             # An index from an earlier run may name files the archive no longer has.
             apt_lists
-            (cd "$DEPS/sources" && apt-get "${APT[@]}" -qq source --download-only "$lib=$version") >&2 ||
-                fail "cannot fetch the source package $lib $version"
+            if ! fetch "$lib" "$version"; then
+                version=$(apt-cache "${APT[@]}" showsrc "$lib" | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+                [ -n "$version" ] && [ "$version" != "${VERSION[$lib]}" ] && fetch "$lib" "$version" ||
+                    fail "cannot fetch the source package $lib ${VERSION[$lib]}"
+                say "$lib ${VERSION[$lib]}, which the Linux build links, is no longer in the archive: building $version"
+                VERSION[$lib]="$version"
+                dsc="$DEPS/sources/${lib}_${version#*:}.dsc"
+            fi
         fi
         dsc_ok "$dsc" || fail "the files of $lib $version do not match the SHA-256 sums of its .dsc"
-        rm -rf "$tree"
+        rm -rf "$DEPS/sources/$lib-${version#*:}"
     fi
+    local tree="$DEPS/sources/$lib-${version#*:}"
     if [ ! -f "$tree/.unpacked" ]; then
         rm -rf "$tree"
         dpkg-source -x "$dsc" "$tree" > "$tree.log" 2>&1 || { cat "$tree.log" >&2; fail "dpkg-source cannot unpack $lib"; }
         touch "$tree/.unpacked"
     fi
-    echo "$tree"
+    TREE[$lib]="$tree"
 }
 
 declare -A TREE
 for lib in "${LIBRARIES[@]}"; do
-    TREE[$lib]=$(source_tree "$lib" "${VERSION[$lib]}")
+    source_tree "$lib"
 done
 flock -u 8
+prefix_for_versions
 
 # [SECTION] Building ------------------------------------------------------------------------
 exec 9> "$DEPS/$TRIPLE.lock"
