@@ -1,20 +1,101 @@
-// Reading and writing pictures with SDL_image, and the media-or-stand-in choice.
+// Reading pictures from files, writing them, and the media-or-stand-in choice.
+//
+// Index:
+// [SECTION] Reading
+// [SECTION] Writing
+// [SECTION] The art a texture shows
 #include "media/images.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <functional>
 
-#include "media/dds.h"
 #include "media/kept_file.h"
+#include "media/png_encode.h"
 #include "standin/stand_in_art.h"
 
+// [SECTION] Reading
+namespace {
+// The size from the first bytes of `path`, by `size` (PngSize, DdsSize, PictureSize).
+bool ReadSize(const std::string& path, std::size_t headerBytes,
+              bool (*size)(std::span<const std::uint8_t>, int&, int&, std::string&), int& width, int& height,
+              std::string& error) {
+    std::vector<std::uint8_t> head;
+    if (!ReadFileStart(path, headerBytes, head)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return size(head, width, height, error);
+}
+
+// A picture of a known size, read no further than its format can need.
+bool ReadSized(const std::string& path, PictureFormat format, int width, int height, RgbaImage& out,
+               std::string& error) {
+    if (const std::string why = OversizedPicture(width, height); !why.empty()) {
+        error = why;
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileStart(path, PictureReadBytes(format, width, height), bytes)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return DecodePicture(bytes, out, error);
+}
+} // namespace
+
+bool ReadPngSize(const std::string& path, int& width, int& height, std::string& error) {
+    return ReadSize(path, kPngHeaderBytes, PngSize, width, height, error);
+}
+
+bool ReadDdsSize(const std::string& path, int& width, int& height, std::string& error) {
+    return ReadSize(path, kDdsHeaderBytes, DdsSize, width, height, error);
+}
+
+bool ReadDdsFile(const std::string& path, RgbaImage& out, std::string& error) {
+    int w = 0, h = 0;
+    return ReadDdsSize(path, w, h, error) && ReadSized(path, PictureFormat::Dds, w, h, out, error);
+}
+
+bool ReadPicture(const std::string& path, RgbaImage& out, std::string& error) {
+    std::vector<std::uint8_t> head;
+    if (!ReadFileStart(path, kPictureHeaderBytes, head)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    int w = 0, h = 0;
+    if (!PictureSize(head, w, h, error) || !ReadSized(path, PictureFormatOf(head), w, h, out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+// [SECTION] Writing
+namespace {
+// Written whole or not at all, as the kept files are.
+bool WriteEncoded(bool encoded, const std::vector<std::uint8_t>& png, const std::string& path, std::string& error) {
+    if (!encoded) {
+        error = "cannot write " + path + ": " + error;
+        return false;
+    }
+    return WriteKeptFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error);
+}
+} // namespace
+
+bool WritePng(const RgbaImage& image, const std::string& path, std::string& error) {
+    std::vector<std::uint8_t> png;
+    return WriteEncoded(EncodePng(image, png, error), png, path, error);
+}
+
+bool WritePicturePng(const std::uint32_t* pixels, int width, int height, const std::string& path, std::string& error) {
+    std::vector<std::uint8_t> png;
+    return WriteEncoded(EncodePicturePng(pixels, width, height, png, error), png, path, error);
+}
+
+// [SECTION] The art a texture shows
 namespace {
 std::string Size(long long w, long long h) {
     return std::to_string(w) + " × " + std::to_string(h);
@@ -30,113 +111,13 @@ std::string Mb(std::size_t bytes) {
     return buf;
 }
 
-std::uint32_t BigEndian(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
-           static_cast<std::uint32_t>(b[at + 2]) << 8 | static_cast<std::uint32_t>(b[at + 3]);
-}
-} // namespace
-
-bool ReadPngSize(const std::string& path, int& width, int& height, std::string& error) {
-    std::vector<std::uint8_t> head;
-    if (!ReadFileStart(path, kPngHeaderBytes, head)) {
-        error = "cannot read " + path;
-        return false;
-    }
-    return PngSize(head, width, height, error);
-}
-
-bool PngSize(const std::vector<std::uint8_t>& head, int& width, int& height, std::string& error) {
-    // The signature, then the IHDR chunk: length, type, width and height.
-    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (head.size() < 24 || std::memcmp(head.data(), kSignature, 8) != 0 || std::memcmp(&head[12], "IHDR", 4) != 0) {
-        error = "not a PNG file";
-        return false;
-    }
-    const std::uint32_t w = BigEndian(head, 16), h = BigEndian(head, 20);
-    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) {
-        error = "PNG image size out of range";
-        return false;
-    }
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
-
-namespace {
-// A picture SDL_image has read, as RGBA.
-bool TakePicture(SDL_Surface* loaded, const std::string& path, RgbaImage& out, std::string& error) {
-    if (loaded == nullptr) {
-        error = std::string("cannot read ") + path + ": " + IMG_GetError();
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        error = std::string("cannot convert ") + path + ": " + SDL_GetError();
-        return false;
-    }
-    out = RgbaImage(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.at(0, y),
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
-}
-} // namespace
-
-bool ReadPicture(const std::string& path, RgbaImage& out, std::string& error) {
-    return TakePicture(IMG_Load(path.c_str()), path, out, error);
-}
-
-bool DecodePicture(const std::vector<std::uint8_t>& file, const std::string& name, RgbaImage& out, std::string& error) {
-    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    return TakePicture(rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr, name, out, error);
-}
-
-bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string& error) {
-    // Written whole or not at all, as the kept files are; through a file of
-    // our own, so that a write that fails on its way to the disk (a full one)
-    // is caught when the file is flushed and closed.
-    return WriteKeptFileWith(
-        path,
-        [surface](std::FILE* file, std::string& why) {
-            SDL_RWops* rw = SDL_RWFromFP(file, SDL_FALSE);
-            if (rw == nullptr || IMG_SavePNG_RW(surface, rw, 0) != 0) {
-                why = IMG_GetError();
-            }
-            if (rw != nullptr) {
-                SDL_RWclose(rw);
-            }
-            return why.empty();
-        },
-        error);
-}
-
-bool WritePng(const RgbaImage& image, const std::string& path, std::string& error) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (s == nullptr) {
-        error = std::string("cannot make a picture: ") + SDL_GetError();
-        return false;
-    }
-    const bool ok = WriteSurfacePng(s, path, error);
-    SDL_FreeSurface(s);
-    return ok;
-}
-
-namespace {
 // Why a picture of w × h pixels cannot be used, from its size alone; empty
 // when it can. `note` gets what is odd about one that can.
 std::string Unfit(long long w, long long h, const GridRequest& request, const ArtBudget& budget, std::string& note) {
-    const long long pixels = w * h;
-    if (pixels > kMostPicturePixels || w > kMostPictureSide || h > kMostPictureSide) {
-        return Size(w, h) + " pixels is more than a picture may have (8192 × 8192, no side over 16384)";
+    if (std::string why = OversizedPicture(w, h); !why.empty()) {
+        return why;
     }
-    const std::size_t bytes = static_cast<std::size_t>(pixels) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(w * h) * 4;
     if (bytes > budget.left) {
         return Size(w, h) + " pixels would take " + Mb(bytes) + " decoded, more than the " + Mb(budget.left) +
                " left of the " + Mb(kArtBudgetBytes) + " all of a game's pictures may take";
@@ -159,36 +140,24 @@ std::string Unfit(long long w, long long h, const GridRequest& request, const Ar
     }
     return {};
 }
-} // namespace
 
-Art LoadArt(const MediaFolder& media, const std::string& path, const GridRequest& request, ArtBudget* budget) {
-    Art art;
-    ArtBudget fresh;
-    ArtBudget& left = budget != nullptr ? *budget : fresh;
-    auto problem = [&](const std::string& what) { art.problem += (art.problem.empty() ? "" : "; ") + what; };
-    // A folder's files are read by name; a pack's through the pack, as far as they need.
-    const auto sizeOf = [&media](const std::string& file, bool dds, int& w, int& h, std::string& error) {
-        if (!media.isPack()) {
-            return dds ? ReadDdsSize(file, w, h, error) : ReadPngSize(file, w, h, error);
-        }
-        std::vector<std::uint8_t> head;
-        return media.readStart(file, dds ? kDdsHeaderBytes : kPngHeaderBytes, head, error) &&
-               (dds ? DdsSize(head, w, h, error) : PngSize(head, w, h, error));
-    };
-    const auto decode = [&media](const std::string& file, bool dds, int w, int h, RgbaImage& image,
-                                 std::string& error) {
-        if (!media.isPack()) {
-            return dds ? ReadDdsFile(file, image, error) : ReadPicture(file, image, error);
-        }
-        // No DDS format takes more than four bytes a pixel, nor a PNG more than
-        // a little over them.
-        const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-        std::vector<std::uint8_t> bytes;
-        return media.readStart(file, dds ? kDdsHeaderBytes + pixels : pixels + pixels / 8 + 65536, bytes, error) &&
-               (dds ? DecodeDds(bytes, image, error) : DecodePicture(bytes, file, image, error));
-    };
-    // The DDS the game names, then a PNG of the same name.
-    for (const bool dds : {true, false}) {
+// A file that may show a texture, its size from its header.
+struct ArtFile {
+    std::string file;
+    PictureFormat format = PictureFormat::Unknown;
+    int width = 0, height = 0;
+    std::string note; // what is odd about it, from Unfit
+};
+
+// The one choice of file, for LoadArt and ArtSize alike: the DDS the game
+// names, then a PNG of the same name, each if it is there and its header
+// fits the cap, the budget and the grid. `use` is handed each such file in
+// turn until it takes one; `problem` hears why a file that is there was
+// passed over. False when none was taken.
+bool ChooseArt(const MediaFolder& media, const std::string& path, const GridRequest& request, const ArtBudget& budget,
+               const std::function<void(const std::string&)>& problem, const std::function<bool(const ArtFile&)>& use) {
+    for (const PictureFormat format : {PictureFormat::Dds, PictureFormat::Png}) {
+        const bool dds = format == PictureFormat::Dds;
         std::string skipped;
         const auto file = media.find(dds ? path : WithExtension(path, ".png"), &skipped);
         if (!file) {
@@ -197,47 +166,71 @@ Art LoadArt(const MediaFolder& media, const std::string& path, const GridRequest
             }
             continue;
         }
-        std::string error, note;
-        int w = 0, h = 0;
-        if (!sizeOf(*file, dds, w, h, error)) {
+        ArtFile art;
+        art.file = *file;
+        art.format = format;
+        // A folder's files are read by name, a pack's through the pack; either
+        // only as far as the header for now.
+        std::vector<std::uint8_t> head;
+        std::string error;
+        if (!media.readStart(*file, dds ? kDdsHeaderBytes : kPngHeaderBytes, head, error) ||
+            !(dds ? DdsSize(head, art.width, art.height, error) : PngSize(head, art.width, art.height, error))) {
             problem(*file + ": " + error);
             continue;
         }
-        if (const std::string why = Unfit(w, h, request, left, note); !why.empty()) {
+        if (const std::string why = Unfit(art.width, art.height, request, budget, art.note); !why.empty()) {
             problem(*file + ": " + why);
             continue;
         }
-        if (!decode(*file, dds, w, h, art.image, error)) {
-            problem(dds ? *file + ": " + error : error);
-            art.image = RgbaImage();
-            continue;
+        if (use(art)) {
+            return true;
         }
-        if (!note.empty()) {
-            problem(*file + ": " + note);
+    }
+    return false;
+}
+} // namespace
+
+Art LoadArt(const MediaFolder& media, const std::string& path, const GridRequest& request, ArtBudget* budget) {
+    Art art;
+    ArtBudget fresh;
+    ArtBudget& left = budget != nullptr ? *budget : fresh;
+    const auto problem = [&art](const std::string& what) { art.problem += (art.problem.empty() ? "" : "; ") + what; };
+    const auto decode = [&](const ArtFile& f) {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!media.readStart(f.file, PictureReadBytes(f.format, f.width, f.height), bytes, error) ||
+            !(f.format == PictureFormat::Dds ? DecodeDds(bytes, art.image, error)
+                                             : DecodePng(bytes, art.image, error))) {
+            problem(f.file + ": " + error);
+            art.image = RgbaImage();
+            return false;
+        }
+        if (!f.note.empty()) {
+            problem(f.file + ": " + f.note);
         }
         left.left -= std::min(left.left, art.image.pixels.size());
-        art.source = dds ? ArtSource::Dds : ArtSource::Picture;
-        art.file = *file;
-        return art;
+        art.source = f.format == PictureFormat::Dds ? ArtSource::Dds : ArtSource::Picture;
+        art.file = f.file;
+        return true;
+    };
+    if (!ChooseArt(media, path, request, left, problem, decode)) {
+        art.image = PaintStandIn(path, request);
+        art.source = ArtSource::StandIn;
     }
-    art.image = PaintStandIn(path, request);
-    art.source = ArtSource::StandIn;
     return art;
 }
 
 void ArtSize(const MediaFolder& media, const std::string& path, const GridRequest& request, ArtBudget& budget,
              int& width, int& height) {
-    for (const bool dds : {true, false}) {
-        const auto file = media.find(dds ? path : WithExtension(path, ".png"));
-        std::string error, note;
-        int w = 0, h = 0;
-        if (file && (dds ? ReadDdsSize(*file, w, h, error) : ReadPngSize(*file, w, h, error)) &&
-            Unfit(w, h, request, budget, note).empty()) {
-            budget.left -= std::min(budget.left, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-            width = w;
-            height = h;
-            return;
-        }
+    const auto size = [&](const ArtFile& f) {
+        budget.left -=
+            std::min(budget.left, static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height) * 4);
+        width = f.width;
+        height = f.height;
+        return true;
+    };
+    if (!ChooseArt(
+            media, path, request, budget, [](const std::string&) {}, size)) {
+        StandInSize(path, request, width, height);
     }
-    StandInSize(path, request, width, height);
 }

@@ -2,24 +2,23 @@
 // its DDS file, else a PNG with the same name (art packs made with ordinary
 // tools), else the stand-in art. A DDS that is there but cannot be used
 // (damaged, too large) gives way to the PNG. Every picture's size is read
-// from its header before it is decoded, and held to a cap and a budget.
+// from its header before it is decoded, and held to a cap and a budget. The
+// decoding itself is media/picture_decode.h, which every host shares.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "media/dds.h"
 #include "media/media.h"
+#include "media/picture_decode.h"
 #include "render/frame_grid.h"
 #include "render/image.h"
 
 struct SDL_Surface;
 
-// The most pixels one picture may have: 8192 × 8192, eight times the game's
-// largest sheet (1024 × 1024) each way, far past any detail the 800 × 600
-// screen shows; no side may pass 16384.
-constexpr long long kMostPicturePixels = 8192LL * 8192;
-constexpr int kMostPictureSide = 16384;
 // What all the pictures of one game may take decoded (4 bytes a pixel):
 // about twenty times the game's own art (24.5 MB), room for a pack drawn at
 // four times its size.
@@ -30,17 +29,21 @@ struct ArtBudget {
     std::size_t left = kArtBudgetBytes;
 };
 
-// A PNG's size from its header; false for a file that is not a PNG.
+// A PNG's or a DDS's size from the file's header alone; false for a file
+// that is not one.
 bool ReadPngSize(const std::string& path, int& width, int& height, std::string& error);
-// The same from the header's first bytes held in memory.
-constexpr std::size_t kPngHeaderBytes = 24;
-bool PngSize(const std::vector<std::uint8_t>& head, int& width, int& height, std::string& error);
-// Any picture SDL_image reads (PNG above all), as RGBA.
+bool ReadDdsSize(const std::string& path, int& width, int& height, std::string& error);
+// A DDS file, read no further than its header says the first level needs.
+bool ReadDdsFile(const std::string& path, RgbaImage& out, std::string& error);
+// A PNG or a DDS file, told by its first bytes, as RGBA; one over the
+// picture cap is refused from its header.
 bool ReadPicture(const std::string& path, RgbaImage& out, std::string& error);
-// The same from a whole file held in memory, named `name` in messages.
-bool DecodePicture(const std::vector<std::uint8_t>& file, const std::string& name, RgbaImage& out, std::string& error);
+// Pictures written as PNG, whole or not at all and never over a folder, a
+// pipe or a device (media/kept_file.h): an RGBA picture with its alpha, and
+// the raster's picture (words 0xFFRRGGBB) as an opaque one.
 bool WritePng(const RgbaImage& image, const std::string& path, std::string& error);
-// An ARGB8888 or any other surface, written as PNG.
+bool WritePicturePng(const std::uint32_t* pixels, int width, int height, const std::string& path, std::string& error);
+// An ARGB8888 or any other surface, written as PNG by SDL_image (media/surface_png.cpp).
 bool WriteSurfacePng(SDL_Surface* surface, const std::string& path, std::string& error);
 
 enum class ArtSource { Dds, Picture, StandIn };

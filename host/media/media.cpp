@@ -2,7 +2,6 @@
 // cached per folder.
 #include "media/media.h"
 
-#include "media/dds.h"
 #include "media/text_file.h"
 
 #include <dirent.h>
@@ -12,6 +11,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -71,6 +71,26 @@ std::string WithExtension(const std::string& path, const std::string& extension)
         return path + extension;
     }
     return path.substr(0, dot) + extension;
+}
+
+bool ReadFileStart(const std::string& path, std::size_t most, std::vector<std::uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    // No more room than the file has: a header may claim a far larger picture.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    in.clear(); // a pipe neither seeks nor needs to
+    if (size >= 0 && static_cast<std::uintmax_t>(size) < most) {
+        most = static_cast<std::size_t>(size);
+    }
+    out.resize(most);
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(most));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    return !in.bad();
 }
 
 bool MediaFolder::open(const std::string& dir, std::string& error) {

@@ -22,6 +22,10 @@ std::optional<std::vector<std::string>> MediaPathParts(const std::string& path);
 // The same path with its extension replaced (".png" for art packs).
 std::string WithExtension(const std::string& path, const std::string& extension);
 
+// The first `most` bytes of a file, or all of a shorter one; false if it
+// cannot be opened or read.
+bool ReadFileStart(const std::string& path, std::size_t most, std::vector<std::uint8_t>& out);
+
 // Media files held elsewhere than in a folder (a zip art and sound pack):
 // its entries by their media paths, and their bytes.
 class MediaPack {
