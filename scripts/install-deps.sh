@@ -19,7 +19,7 @@ PLAY=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf
 TEST=(clang-14 clang-format libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick sox libsox-fmt-mp3 xvfb xdotool x11-apps valgrind retroarch dbus zlib1g-dev ffmpeg zip)
 WEB=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
-  chromium nodejs imagemagick)
+  libstb-dev fonts-dejavu-core chromium nodejs)
 WINDOWS=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine32:i386 clang-14 lld-14)
 PACKAGE=(dpkg-dev fakeroot lintian zip unzip file)
 
