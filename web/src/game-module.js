@@ -355,6 +355,39 @@ export async function instantiateGame(
       }
       return image;
     },
+    // The host's drawing calls made by the page, for a recorded frame drawn
+    // again: each as the game would make it, the frame begun and ended.
+    host: {
+      loadTexture: (path, mode, frameWidth, frameHeight, originX, originY, left, top, right, bottom, columns, rows) => {
+        hand(encoder.encode(path));
+        return e.host_load_texture(
+          mode,
+          frameWidth,
+          frameHeight,
+          originX,
+          originY,
+          left,
+          top,
+          right,
+          bottom,
+          columns,
+          rows,
+        );
+      },
+      beginFrame: () => e.host_begin_frame(),
+      drawSprite: (texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1) =>
+        e.host_draw_sprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1),
+      setClip: (left, top, right, bottom) => e.host_set_clip(left, top, right, bottom),
+      drawText: (key, x, y, width, height, format, colour) => {
+        hand(encoder.encode(key));
+        e.host_draw_text(x, y, width, height, format, colour);
+      },
+      endFrame: () => e.host_end_frame(),
+    },
+    // The last frame's picture on a canvas of 800 × 600, in one call.
+    showOn(context) {
+      context.putImageData(this.imageData(), 0, 0);
+    },
     // How many textures show the page's art, and how many stand-ins.
     art: () => ({ loaded: e.art_loaded(), standIns: e.stand_ins() }),
     // Heap allocations the module has made so far.

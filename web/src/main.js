@@ -21,6 +21,7 @@ import { compileGame, instantiateGame } from "./game-module.js";
 import { parseStrings, resolveText } from "./strings.js";
 import { parseInputs } from "./input-script.js";
 import { MediaFolder } from "./media.js";
+import { fetchOr, loadArt, loadFonts } from "./assets.js";
 import { SoundBoard, SOUND_KEY, DEFAULT_VOLUME, acceptVolume } from "./audio.js";
 import { KEYS_KEY, KeyBindings, PadReader, acceptBindings, displayKey } from "./controls.js";
 import { InputPath } from "./input.js";
@@ -122,35 +123,6 @@ const panels = new Panels({
   refocus: () => (endScreen.shown ? endScreen.focus() : canvas.focus()),
   keysChanged: () => hint.refresh(),
 });
-
-async function fetchOr(url, read, fallback) {
-  try {
-    const r = await fetch(url);
-    return r.ok ? await read(r) : fallback;
-  } catch {
-    return fallback;
-  }
-}
-
-const bytesOf = async (r) => new Uint8Array(await r.arrayBuffer());
-
-// Every DDS and PNG picture of the media folder, for the module to choose from.
-async function loadArt(folder) {
-  const names = [...folder.files.keys()].filter((n) => /\.(dds|png)$/.test(n));
-  const files = await Promise.all(
-    names.map(async (name) => ({ name, bytes: await fetchOr(folder.find(name), bytesOf, null) })),
-  );
-  return files.filter((f) => f.bytes !== null);
-}
-
-async function loadFonts() {
-  const [regular, bold] = await Promise.all(["regular", "bold"].map((n) => fetchOr(`fonts/${n}.ttf`, bytesOf, null)));
-  if (regular === null && bold === null) {
-    console.warn("ravelmoor: the fonts could not be fetched; the game's texts are not drawn");
-    return null;
-  }
-  return { regular: regular ?? new Uint8Array(0), bold: bold ?? new Uint8Array(0) };
-}
 
 // An input script of this site, for ?replay.
 async function loadReplay(file) {
@@ -280,7 +252,7 @@ function pageServices(stats) {
 
 // The frame the module drew, on the canvas.
 function showPicture() {
-  context.putImageData(play.game.imageData(), 0, 0);
+  play.game.showOn(context);
 }
 
 // Shows the game in `state` by a frame of no time that is neither heard nor

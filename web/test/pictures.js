@@ -28,22 +28,7 @@ function chunk(type, data) {
 
 // An 8-bit RGBA PNG of one colour.
 export function solidPng(width, height, [r, g, b], alpha = 255) {
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 6, 0, 0, 0], 8);
-  const rows = Buffer.alloc((width * 4 + 1) * height);
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      rows.set([r, g, b, alpha], y * (width * 4 + 1) + 1 + x * 4);
-    }
-  }
-  return Buffer.concat([
-    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
-    chunk("IHDR", header),
-    chunk("IDAT", zlib.deflateSync(rows)),
-    chunk("IEND", Buffer.alloc(0)),
-  ]);
+  return pngOf(width, height, () => [r, g, b, alpha]);
 }
 
 // An uncompressed 32-bit DDS picture of one colour, as the native reader takes it.
@@ -89,4 +74,26 @@ export function solidDxt1(width, height, rgb565) {
     data.writeUInt16LE(rgb565, i * 8 + 2); // equal end colours: every index shows the first
   }
   return Buffer.concat([header, data]);
+}
+
+// An 8-bit RGBA PNG whose pixel (x, y) is `at(x, y)`, [r, g, b, a]; or, given
+// `rgba`, of those bytes as they lie.
+export function pngOf(width, height, at, rgba = null) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 6, 0, 0, 0], 8);
+  const rows = Buffer.alloc((width * 4 + 1) * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const i = (y * width + x) * 4;
+      rows.set(rgba ? rgba.subarray(i, i + 4) : at(x, y), y * (width * 4 + 1) + 1 + x * 4);
+    }
+  }
+  return Buffer.concat([
+    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
+    chunk("IHDR", header),
+    chunk("IDAT", zlib.deflateSync(rows)),
+    chunk("IEND", Buffer.alloc(0)),
+  ]);
 }

@@ -7,6 +7,7 @@
 // [SECTION] What the page hands over
 // [SECTION] Exported client slots
 // [SECTION] The picture
+// [SECTION] A recorded frame drawn again
 // [SECTION] Savestates
 // [SECTION] Heap allocations, counted
 #include <cstdint>
@@ -145,6 +146,46 @@ alignas(16) std::uint8_t g_rgba[Raster::kPixels * 4];
 RAVELMOOR_EXPORT("picture") std::uint8_t* WebPicture() {
     page::PictureToRgba(g_host.raster().pixels(), g_rgba, Raster::kPixels);
     return g_rgba;
+}
+
+// [SECTION] A recorded frame drawn again -----------------------------------------------------
+// The host's drawing calls made by the page rather than the game, so that a
+// frame of recorded calls (the page's tests hold it against the native raster)
+// is drawn in the page as the game's own are. Strings come in the inbox.
+namespace {
+std::string InboxText() {
+    std::string s(g_inbox.begin(), g_inbox.end());
+    g_inbox = {};
+    return s;
+}
+} // namespace
+
+RAVELMOOR_EXPORT("host_load_texture")
+int WebHostLoadTexture(int mode, float frameWidth, float frameHeight, float originX, float originY, float left,
+                       float top, float right, float bottom, int columns, int rows) {
+    const int id = g_host.LoadTexture(InboxText(), mode, frameWidth, frameHeight, originX, originY, left, top, right,
+                                      bottom, columns, rows);
+    page::PlayCommands();
+    return id;
+}
+RAVELMOOR_EXPORT("host_begin_frame") void WebHostBeginFrame() {
+    g_host.beginFrame();
+}
+RAVELMOOR_EXPORT("host_draw_sprite")
+void WebHostDrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
+                       float scaleY, float u0, float v0, float u1, float v1) {
+    g_host.DrawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1);
+}
+RAVELMOOR_EXPORT("host_set_clip") void WebHostSetClip(int left, int top, int right, int bottom) {
+    g_host.SetClip(left, top, right, bottom);
+}
+RAVELMOOR_EXPORT("host_draw_text")
+void WebHostDrawText(float x, float y, float width, float height, int format, std::uint32_t colour) {
+    g_host.DrawText(InboxText(), x, y, width, height, format, colour);
+}
+RAVELMOOR_EXPORT("host_end_frame") void WebHostEndFrame() {
+    g_host.endFrame();
+    page::PlayCommands();
 }
 
 // [SECTION] Savestates ---------------------------------------------------------------------
