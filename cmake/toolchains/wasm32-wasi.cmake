@@ -21,11 +21,11 @@ endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# There are no exceptions in wasm32-wasi's libc++. The float-to-int, memory
-# and 128-bit vector instructions every current browser has: without them each
-# float conversion is a guarded sequence, and the raster's loops and the
-# picture's byte order go a pixel at a time.
-set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -mnontrapping-fptoint -mbulk-memory -msign-ext -msimd128")
+# There are no exceptions in wasm32-wasi's libc++. The float-to-int and memory
+# instructions every current browser has: without them each float conversion
+# is a guarded sequence. (The 128-bit vector instructions are the top
+# CMakeLists.txt's, so that a build tree made before them gets them too.)
+set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -mnontrapping-fptoint -mbulk-memory -msign-ext")
 # stb's headers (the host kit's fonts and pictures) from the machine's own
 # include folder, alone: its glibc headers would break the wasm build.
 if(DEFINED ENV{STB_INCLUDE_DIR})
