@@ -39,9 +39,7 @@ struct Moment {
 };
 
 // Levels 1 to 4 by number, then the busier moments.
-constexpr int kMomentCount = 9;
-const char* const kMomentNames[kMomentCount] = {"",        "level 1", "level 2",  "level 3",   "level 4",
-                                                "a fight", "a fade",  "the boss", "the rescue"};
+constexpr int kMomentCount = kBenchMoments + 1;
 Moment g_moments[kMomentCount];
 NullHost g_null;
 
@@ -53,53 +51,9 @@ void Restore(const Moment& m) {
     RestoreScoreWord(m.scoreWord);
 }
 
-bool Busy(int level) {
-    const GameWorld& w = World();
-    if (w.level != level || w.opponent.textureId == -1 || w.fadeAlpha != 0.0f || w.hero.hitPoints <= 0) {
-        return false;
-    }
-    if (level == 4) {
-        return w.stalactites[0].textureId != -1 && w.opponent.x - w.hero.x < 500.0f;
-    }
-    return w.opponent.x - w.hero.x < 400.0f;
-}
-
-// Blows exchanged: the opponent within a sword's reach of the hero.
-bool Fight() {
-    const GameWorld& w = World();
-    return w.opponent.textureId != -1 && w.opponent.hitPoints > 0 && w.hero.hitPoints > 0 && w.fadeAlpha == 0.0f &&
-           w.opponent.x - w.hero.x < 140.0f;
-}
-
-// Half way into the black between two levels.
-bool Fade() {
-    const GameWorld& w = World();
-    return w.fadingIn == 0 && w.fadeAlpha > 0.3f && w.fadeAlpha < 0.5f;
-}
-
-// The boss fighting, close by.
-bool Boss() {
-    const GameWorld& w = World();
-    return w.level == 4 && w.bossSpawned != 0 && w.bossEngaged != 0 && KindOf(w.opponent) == Kind::Boss &&
-           w.opponent.x - w.hero.x < 300.0f;
-}
-
-// Isolene smiling, the hearts rising from her.
-bool Rescue() {
-    const GameWorld& w = World();
-    return w.level == 4 && w.rescueDelay > 2.0;
-}
-
 void FindAllMoments() {
     IMiniGameClient* c = TheClient();
-    std::vector<std::function<bool()>> wanted;
-    for (int level = 1; level <= 4; ++level) {
-        wanted.emplace_back([level] { return Busy(level); });
-    }
-    for (bool (*busier)() : {Fight, Fade, Boss, Rescue}) {
-        wanted.emplace_back(busier);
-    }
-    FindMoments(wanted, [](std::size_t i) {
+    FindMoments(BenchMoments(), [](std::size_t i) {
         Moment& m = g_moments[i + 1];
         m.world = World();
         m.world.SoundAliasTable.clear();
@@ -329,14 +283,14 @@ int PrintRatios(int only) {
             continue;
         }
         if (!m.found) {
-            std::printf("| %s | not reached | | | |\n", kMomentNames[i]);
+            std::printf("| %s | not reached | | | |\n", kBenchMomentNames[i - 1]);
             all = false;
             continue;
         }
         const double ratio = Median(ratios[i]);
         worst = std::max(worst, ratio);
-        std::printf("| %s | %.0f | %.0f | %.2f | %.1f |\n", kMomentNames[i], Median(frames[i]), Median(streams[i]),
-                    ratio, m.callsPerFrame);
+        std::printf("| %s | %.0f | %.0f | %.2f | %.1f |\n", kBenchMomentNames[i - 1], Median(frames[i]),
+                    Median(streams[i]), ratio, m.callsPerFrame);
     }
     std::printf("\nratio: the median of %d takes a moment, frames and streams in turn\n", kTakes);
     std::printf("goal: every frame at most its own call stream (ratio 1.0): %s (worst %.2f)\n",

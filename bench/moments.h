@@ -18,5 +18,12 @@ void FindBusyMoments(const std::function<bool(int level)>& busy, const std::func
 // the module is in it, and `keep(i)` is called once for each, then.
 void FindMoments(const std::vector<std::function<bool()>>& wanted, const std::function<void(std::size_t)>& keep);
 
+// The moments the benchmarks measure: each level 1 to 4 at a busy moment (an
+// opponent in play; on level 4 the stalactites), then four busier still: a
+// fight, half way into a fade, the boss close by and the rescue.
+constexpr int kBenchMoments = 8;
+extern const char* const kBenchMomentNames[kBenchMoments];
+std::vector<std::function<bool()>> BenchMoments();
+
 // Walks right, strikes at every height in turn and jumps: a key every 18 frames.
 void PressPattern(IMiniGameClient* client, int frame);

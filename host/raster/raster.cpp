@@ -54,13 +54,49 @@ inline std::uint32_t Over(std::uint32_t d, std::uint32_t s, std::uint32_t a) {
     return kOpaque | rb | (g << 8);
 }
 
+// x / 255 rounded down, for x up to 255 · 255 + 127.
+inline std::uint32_t Div255(std::uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
 // A texel tinted by the colour: each channel c·m / 255, alpha too.
 inline std::uint32_t Tint(std::uint32_t t, std::uint32_t m) {
-    const std::uint32_t a = ((t >> 24) * (m >> 24)) / 255;
-    const std::uint32_t r = (((t >> 16) & 0xFFu) * ((m >> 16) & 0xFFu)) / 255;
-    const std::uint32_t g = (((t >> 8) & 0xFFu) * ((m >> 8) & 0xFFu)) / 255;
-    const std::uint32_t b = ((t & 0xFFu) * (m & 0xFFu)) / 255;
+    const std::uint32_t a = Div255((t >> 24) * (m >> 24));
+    const std::uint32_t r = Div255(((t >> 16) & 0xFFu) * ((m >> 16) & 0xFFu));
+    const std::uint32_t g = Div255(((t >> 8) & 0xFFu) * ((m >> 8) & 0xFFu));
+    const std::uint32_t b = Div255((t & 0xFFu) * (m & 0xFFu));
     return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// A tinted texel over `d`, with no branch: at opacity 255 the blend gives
+// the texel itself and at 0 the picture, so runs of any texels go through
+// one loop the compiler can widen.
+inline std::uint32_t TintOver(std::uint32_t d, std::uint32_t t, std::uint32_t m) {
+    const std::uint32_t tinted = Tint(t, m);
+    return Over(d, tinted, tinted >> 24);
+}
+
+// One colour `s` at opacity `a` over `n` picture words. Byte by byte, the
+// same rule for each channel (the alpha byte blends 255 over 255), so the
+// compiler can work on sixteen bytes at a time in 16-bit lanes.
+void BlendSpan(std::uint32_t* d, int n, std::uint32_t s, std::uint32_t a) {
+    const std::uint32_t opaque = s | kOpaque;
+    std::uint8_t channel[4];
+    std::memcpy(channel, &opaque, 4);
+    std::uint16_t add[4];
+    for (int c = 0; c < 4; ++c) {
+        add[c] = static_cast<std::uint16_t>(channel[c] * a + 127);
+    }
+    const std::uint16_t na = static_cast<std::uint16_t>(255 - a);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(d);
+    for (int i = 0; i < n * 4; i += 4) {
+        for (int c = 0; c < 4; ++c) {
+            // x / 255 rounded down as the high half of x · 0x8081, shifted by 7.
+            const std::uint16_t x = static_cast<std::uint16_t>(bytes[i + c] * na + add[c]);
+            const auto high = static_cast<std::uint16_t>((std::uint32_t{x} * 0x8081u) >> 16);
+            bytes[i + c] = static_cast<std::uint8_t>(high >> 7);
+        }
+    }
 }
 
 // One texel (0xAARRGGBB) onto one picture word.
@@ -156,7 +192,7 @@ struct Raster::Texture {
     const std::uint32_t* row(int y) const { return texels.data() + static_cast<std::size_t>(y) * width; }
 };
 
-Raster::Raster() : pixels_(kPixels, kOpaque), columns_(kScreenWidth) {}
+Raster::Raster() : pixels_(kPixels, kOpaque), spans_(kScreenWidth) {}
 
 Raster::~Raster() = default;
 
@@ -218,7 +254,12 @@ const FrameGrid* Raster::grid(int id) const {
 
 // [SECTION] Frames and clips ------------------------------------------------------------------
 void Raster::beginFrame() {
-    std::fill(pixels_.begin(), pixels_.end(), kOpaque);
+    // Row by row from one black row: the C library's copy is the widest store at hand.
+    std::uint32_t* rows = pixels_.data();
+    std::fill(rows, rows + kScreenWidth, kOpaque);
+    for (int y = 1; y < kScreenHeight; ++y) {
+        std::memcpy(rows + static_cast<std::size_t>(y) * kScreenWidth, rows, kPitch);
+    }
     clip_ = gameClip_;
 }
 
@@ -255,15 +296,15 @@ void Raster::drawSprite(int texture, float x, float y, int frame, float angle, s
     if (drawnRects != nullptr) {
         drawnRects->push_back(on);
     }
-    if (colour == kPlain && p->screen.w == p->source.w && p->screen.h == p->source.h) {
-        drawRuns(t, *p, on);
+    if (p->screen.w == p->source.w && p->screen.h == p->source.h) {
+        drawRuns(t, *p, on, colour);
     } else {
         drawScaled(t, *p, on, colour);
     }
 }
 
 // [SECTION] The fast path: whole frames at their own size -------------------------------------
-void Raster::drawRuns(const Texture& t, const SpritePlacement& p, const ClipRect& on) {
+void Raster::drawRuns(const Texture& t, const SpritePlacement& p, const ClipRect& on, std::uint32_t colour) {
     const PixelRect& s = p.source;
     // Screen x of image column c: c + shift, or mirror − c when flipped.
     const int shift = p.screen.x - s.x;
@@ -282,7 +323,22 @@ void Raster::drawRuns(const Texture& t, const SpritePlacement& p, const ClipRect
         for (; run != end && run->begin < last; ++run) {
             const int a = std::max(run->begin, first), b = std::min(run->end, last);
             const int n = b - a;
-            if (!p.flipX) {
+            if (colour != kPlain) {
+                // Tinted or faded: every texel of the run through one blend.
+                if (!p.flipX) {
+                    std::uint32_t* d = dst + a + shift;
+                    const std::uint32_t* from = src + a;
+                    for (int i = 0; i < n; ++i) {
+                        d[i] = TintOver(d[i], from[i], colour);
+                    }
+                } else {
+                    std::uint32_t* d = dst + (mirror - b + 1);
+                    const std::uint32_t* from = src + a;
+                    for (int i = 0; i < n; ++i) {
+                        d[i] = TintOver(d[i], from[n - 1 - i], colour);
+                    }
+                }
+            } else if (!p.flipX) {
                 std::uint32_t* d = dst + a + shift;
                 const std::uint32_t* from = src + a;
                 if (run->opaque) {
@@ -315,26 +371,38 @@ void Raster::drawRuns(const Texture& t, const SpritePlacement& p, const ClipRect
 void Raster::drawScaled(const Texture& t, const SpritePlacement& p, const ClipRect& on, std::uint32_t colour) {
     const PixelRect& s = p.source;
     const std::int64_t w = p.screen.w, h = p.screen.h;
-    // Each screen column's image column, the texel under its centre.
+    // Each screen column's image column, the texel under its centre, as
+    // spans of screen columns that show the same image column.
+    int spans = 0;
     for (int sx = on.left; sx < on.right; ++sx) {
         const std::int64_t u = sx - p.screen.x;
         const int c = static_cast<int>(((2 * u + 1) * s.w) / (2 * w));
-        columns_[static_cast<std::size_t>(sx - on.left)] = p.flipX ? s.x + s.w - 1 - c : s.x + c;
+        const int column = p.flipX ? s.x + s.w - 1 - c : s.x + c;
+        if (spans == 0 || spans_[static_cast<std::size_t>(spans) - 1].column != column) {
+            spans_[static_cast<std::size_t>(spans++)] = ColumnSpan{sx, sx + 1, column};
+        } else {
+            ++spans_[static_cast<std::size_t>(spans) - 1].end;
+        }
     }
-    const int n = on.right - on.left;
-    const int* cols = columns_.data();
     for (int sy = on.top; sy < on.bottom; ++sy) {
         const std::int64_t v = sy - p.screen.y;
         const int r = static_cast<int>(((2 * v + 1) * s.h) / (2 * h));
         const std::uint32_t* src = t.row(p.flipY ? s.y + s.h - 1 - r : s.y + r);
-        std::uint32_t* dst = pixels_.data() + static_cast<std::size_t>(sy) * kScreenWidth + on.left;
-        if (colour == kPlain) {
-            for (int i = 0; i < n; ++i) {
-                Put(dst[i], src[cols[i]]);
+        std::uint32_t* dst = pixels_.data() + static_cast<std::size_t>(sy) * kScreenWidth;
+        for (int k = 0; k < spans;) {
+            // Neighbouring spans that show the same texel go as one.
+            const std::uint32_t raw = src[spans_[static_cast<std::size_t>(k)].column];
+            const int begin = spans_[static_cast<std::size_t>(k)].begin;
+            int end = spans_[static_cast<std::size_t>(k)].end;
+            for (++k; k < spans && src[spans_[static_cast<std::size_t>(k)].column] == raw; ++k) {
+                end = spans_[static_cast<std::size_t>(k)].end;
             }
-        } else {
-            for (int i = 0; i < n; ++i) {
-                Put(dst[i], Tint(src[cols[i]], colour));
+            const std::uint32_t texel = colour == kPlain ? raw : Tint(raw, colour);
+            const std::uint32_t a = texel >> 24;
+            if (a == 255) {
+                std::fill(dst + begin, dst + end, texel);
+            } else if (a != 0) {
+                BlendSpan(dst + begin, end - begin, texel, a);
             }
         }
     }

@@ -98,14 +98,18 @@ public:
 
 private:
     struct Texture;
-    void drawRuns(const Texture& t, const SpritePlacement& p, const ClipRect& on);
+    void drawRuns(const Texture& t, const SpritePlacement& p, const ClipRect& on, std::uint32_t colour);
     void drawScaled(const Texture& t, const SpritePlacement& p, const ClipRect& on, std::uint32_t colour);
     void drawTurned(const Texture& t, const SpritePlacement& p, std::uint32_t colour, int pivotX, int pivotY,
                     double degrees);
 
     std::vector<std::uint32_t> pixels_;
     std::map<int, std::unique_ptr<Texture>> textures_;
-    ClipRect clip_;            // what draws are clipped to now
-    ClipRect gameClip_;        // what the game last set
-    std::vector<int> columns_; // the scaled path's image column for each screen column
+    ClipRect clip_;     // what draws are clipped to now
+    ClipRect gameClip_; // what the game last set
+    // The scaled path's screen columns [begin, end) that show one image column.
+    struct ColumnSpan {
+        int begin = 0, end = 0, column = 0;
+    };
+    std::vector<ColumnSpan> spans_;
 };

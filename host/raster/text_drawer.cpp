@@ -464,7 +464,7 @@ void TextDrawer::draw(Raster& raster, const std::string& key, float x, float y, 
 void TextDrawer::drawCentred(Raster& raster, const std::string& text, int cx, int y, int pointSize, bool bold,
                              std::uint32_t colour) {
     if (!isOpen() || pointSize < kSmallestSize || pointSize > kLargestSize || (colour >> 24) == 0 ||
-        std::abs(cx) > kFarthest || std::abs(y) > kFarthest) {
+        !(std::fabs(static_cast<float>(cx)) < kFarthest) || !(std::fabs(static_cast<float>(y)) < kFarthest)) {
         return;
     }
     const Layout& l = fonts_->layout(text, pointSize, bold, -1);

@@ -235,6 +235,21 @@ TEST_F(RasterTest, BlendsRoundAsDocumentedAndLeaveThePictureOpaque) {
     }
 }
 
+// Half opacity: each full channel (255 · 128 + 127) / 255 = 128 over black.
+TEST_F(RasterTest, AFadedRowKeepsItsOrderMirroredAndScaled) {
+    Load(1, 3, 1, {kRed, kGreen, 0x00FFFFFF}, Frames(3, 1));
+    const std::uint32_t red = 0xFF800000, green = 0xFF008000;
+    Draw(1, 10, 5, 0, 0x80FFFFFF, -1);
+    EXPECT_EQ(At(7, 5), kBlack) << "the clear texel, mirrored to the left end";
+    EXPECT_EQ(At(8, 5), green);
+    EXPECT_EQ(At(9, 5), red);
+    Draw(1, 20, 5, 0, 0x80FFFFFF, 2);
+    const std::uint32_t row[] = {red, red, green, green, kBlack, kBlack, kBlack};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(At(20 + i, 5), row[i]) << "x " << 20 + i;
+    }
+}
+
 // [SECTION] Clips -------------------------------------------------------------------------------
 TEST_F(RasterTest, TheClipKeepsDrawsInsideWithRightAndBottomExclusive) {
     Solid(1, 64, 64, 1, 1);
