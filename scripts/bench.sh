@@ -58,6 +58,14 @@ for level in range(1, 5):
     print(f"| {level} | {f['cpu_time']:.0f} | {s['cpu_time']:.0f} | {l['cpu_time']:.0f} | {s['bytes']:.0f} |")
 PY
 
+# The raster's drawn frame against the floor of storing each covered pixel
+# once, every level's moment and the busier ones, on one core.
+if [ -x build/release/bench/ravelmoor_raster_bench ]; then
+  echo
+  taskset -c 0 build/release/bench/ravelmoor_raster_bench
+  echo
+fi
+
 # An hour of game time headless without rendering, on one core.
 start=$(date +%s.%N)
 taskset -c 0 build/release/ravelmoor-play --headless --frames 216000 --seed 1 > /dev/null
@@ -93,6 +101,15 @@ if command -v node > /dev/null && [ -x build/release/bench/ravelmoor_hour_bench 
   NODE_OPTIONS="--import=$PWD/tests/web/node_packages.mjs" RAVELMOOR_NODE_MODULES="$PWD/$web/build-wasm/npm/node_modules" \
     node bench/web_hour.mjs --wasm "$web/site/ravelmoor.wasm" \
     --bench build/release/bench/ravelmoor_hour_bench --module build/release/libravelmoor.so --repeats 5
+fi
+
+# The frontend core in Debian's frontend, against a core that only hands over
+# a picture and silence: frames a second with and without run-ahead, and the
+# core's resident memory above that ceiling.
+if command -v retroarch > /dev/null && [ -f build/release/bench/ravelmoor_ceiling_libretro.so ]; then
+  echo
+  bench/core_in_frontend.sh build/release/ravelmoor_libretro.so build/release/ravelmoor_libretro.info \
+    build/release/bench/ravelmoor_ceiling_libretro.so 2400 3
 fi
 
 # The browser page in headless Chromium against a page that only puts one

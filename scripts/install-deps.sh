@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages a group of jobs needs:
 #   play     build and play the game (compiler, CMake, SDL2 and its libraries,
-#            libsquish, a font, and the frontend core's sound libraries)
+#            stb, a font, and the frontend core's sound libraries)
 #   test     the test suite, fuzzing, memcheck and benchmarks, and the
 #            frontend (retroarch) the core is tried in
 #   web      the browser build and its tests
@@ -15,7 +15,7 @@
 set -euo pipefail
 
 PLAY=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
-  libsquish-dev fonts-dejavu-core libsndfile1-dev libsamplerate0-dev libzip-dev)
+  libstb-dev fonts-dejavu-core libsndfile1-dev libsamplerate0-dev libzip-dev)
 TEST=(clang-14 clang-format libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick sox libsox-fmt-mp3 xvfb xdotool x11-apps valgrind retroarch dbus zlib1g-dev ffmpeg zip)
 WEB=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32

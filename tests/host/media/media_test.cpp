@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "media/images.h"
 #include "media/media.h"
+#include "media/png_encode.h"
 #include "support.h"
 
 TEST(MediaPaths, RelativePathsSplitIntoPartsBelowTheMediaFolder) {
@@ -201,5 +205,46 @@ TEST(MediaArt, PicturesAreHeldToTheirCapBudgetAndGridFromTheirHeaderAlone) {
             EXPECT_NE(art.problem.find(c.says), std::string::npos) << art.problem;
         }
         EXPECT_EQ(budget.left, c.left);
+        // A run that draws nothing makes the same choice from the headers.
+        ArtBudget sized{c.budget};
+        int w = 0, h = 0;
+        ArtSize(media, c.path, c.grid, sized, w, h);
+        EXPECT_EQ(w, art.image.width);
+        EXPECT_EQ(h, art.image.height);
+        EXPECT_EQ(sized.left, c.left);
     }
+}
+
+namespace {
+// A pack held in memory, as a zip pack's entries are read.
+class MemoryPack final : public MediaPack {
+public:
+    std::map<std::string, std::vector<std::uint8_t>> entries;
+    std::optional<std::string> find(const std::string& lowerPath) const override {
+        return entries.count(lowerPath) != 0 ? std::optional<std::string>(lowerPath) : std::nullopt;
+    }
+    bool read(const std::string& entry, std::size_t most, std::vector<std::uint8_t>& out, std::string&) const override {
+        const std::vector<std::uint8_t>& bytes = entries.at(entry);
+        out.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(most, bytes.size())));
+        return true;
+    }
+};
+} // namespace
+
+TEST(MediaArt, APacksPicturesAreSizedWithoutDrawingAsTheyAreLoaded) {
+    auto pack = std::make_shared<MemoryPack>();
+    std::string error;
+    ASSERT_TRUE(EncodePng(Blue(40, 30), pack->entries["heart.png"], error)) << error;
+    MediaFolder media;
+    media.openPack(pack, "pack.zip");
+    const GridRequest whole{-1, -1, 0, 0, 0, 0, 1, 1, 1, 1};
+    ArtBudget loaded, sized;
+    const Art art = LoadArt(media, "Media\\Heart.dds", whole, &loaded);
+    EXPECT_EQ(art.source, ArtSource::Picture);
+    int w = 0, h = 0;
+    ArtSize(media, "Media\\Heart.dds", whole, sized, w, h);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 30);
+    EXPECT_EQ(art.image.width, 40);
+    EXPECT_EQ(sized.left, loaded.left);
 }
