@@ -69,7 +69,22 @@ export function bindPageInput(play) {
     }
   }
 
+  // The controllers are read every frame only once one has been seen: the
+  // browser tells of a controller when it is first used (or has one already
+  // when the page starts), and reading none every frame still costs it
+  // processor time.
+  let padsSeen = false;
+  try {
+    padsSeen = connectedPads() > 0;
+  } catch {
+    // a browser that refuses the Gamepad API: the event below never comes either
+  }
+  window.addEventListener("gamepadconnected", () => (padsSeen = true));
+
   function pollPads() {
+    if (!padsSeen) {
+      return;
+    }
     let pads = [];
     try {
       pads = navigator.getGamepads?.() ?? [];
