@@ -9,8 +9,22 @@ import { MODIFIER_CODES, gameKeyOf, keyName } from "./controls.js";
 
 export const isTouch = () => document.body.classList.contains("touch");
 
-export const connectedPads = () =>
-  [...(navigator.getGamepads?.() ?? [])].filter((p) => p && p.connected !== false).length;
+// The browser tells of a controller when it is first used; until then the
+// page never asks for the controllers, since asking at all keeps the browser
+// polling for them, at a cost in processor time every frame.
+let padsSeen = false;
+window.addEventListener("gamepadconnected", () => (padsSeen = true));
+
+export const connectedPads = () => {
+  if (!padsSeen) {
+    return 0;
+  }
+  try {
+    return [...(navigator.getGamepads?.() ?? [])].filter((p) => p && p.connected !== false).length;
+  } catch {
+    return 0; // a browser that refuses the Gamepad API
+  }
+};
 
 // `play` is what the page offers its input: page (running, paused), game(),
 // input (the InputPath), bindings, panels, endScreen, sound(),
@@ -69,18 +83,7 @@ export function bindPageInput(play) {
     }
   }
 
-  // The controllers are read every frame only once one has been seen: the
-  // browser tells of a controller when it is first used (or has one already
-  // when the page starts), and reading none every frame still costs it
-  // processor time.
-  let padsSeen = false;
-  try {
-    padsSeen = connectedPads() > 0;
-  } catch {
-    // a browser that refuses the Gamepad API: the event below never comes either
-  }
-  window.addEventListener("gamepadconnected", () => (padsSeen = true));
-
+  // The controllers are read every frame once one has been seen.
   function pollPads() {
     if (!padsSeen) {
       return;
