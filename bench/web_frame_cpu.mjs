@@ -224,6 +224,10 @@ try {
       `the page ${ms(median(game.map((g) => g.cpuMs)))} ms a frame, one picture alone ` +
       `${ms(median(alone.map((a) => a.cpuMs)))} ms`,
   );
+  const above = median(game.map((g, i) => g.cpuMs - alone[i].cpuMs));
+  console.log(
+    `the page above one picture alone: ${ms(above)} ms a frame (the median of the runs' differences)`,
+  );
   const verdict = (ok) => (ok ? "met" : "MISSED");
   console.log(
     `page ÷ picture alone: ${ratio.toFixed(2)} (goal at most 1.3: ${verdict(ratio <= 1.3)})`,
