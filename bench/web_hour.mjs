@@ -1,5 +1,5 @@
-// An hour of game time in the browser build, driven from Node into a host
-// that does nothing, held against the native module on the same presses
+// An hour of game time in the browser build, driven from Node with its host
+// drawing nothing, held against the native module on the same presses
 // (bench/hour_bench.cpp). The runs are interleaved, native then browser, and
 // the medians are compared.
 //
@@ -38,27 +38,6 @@ if (![seed, frames, repeats].every((n) => Number.isInteger(n) && n > 0)) {
   process.exit(2);
 }
 
-// The null host: texture ids from 1, no frame sizes, as the native one.
-class NullHost {
-  constructor() {
-    this.textures = 0;
-  }
-  loadTexture() {
-    return ++this.textures;
-  }
-  getFrameSize() {
-    return null;
-  }
-  drawSprite() {}
-  setClip() {}
-  drawText() {}
-  playSound() {}
-  playMusic() {}
-  stopSound() {}
-  endGame() {}
-  reserved() {}
-}
-
 function readPresses(file) {
   return fs
     .readFileSync(file, "utf8")
@@ -72,7 +51,9 @@ function readPresses(file) {
 
 async function browserRun(module, presses) {
   const start = process.hrtime.bigint();
-  const game = await instantiateGame(module, new NullHost());
+  // The module's own host with its drawing off, as a null host draws nothing
+  // (it still makes each texture's picture at Initialize, once a run).
+  const game = await instantiateGame(module, { drawing: false });
   game.setSeed(seed);
   game.initialize();
   let next = 0;

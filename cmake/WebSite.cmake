@@ -1,29 +1,26 @@
 # Assembles the browser page in SITE (cmake -P, run by the web build):
 #   cmake -DSOURCE=<tree> -DSITE=<folder> -DMODULE=<ravelmoor.wasm> -DPACKAGES=<node_modules>
-#         -DWORK=<scratch folder> -P cmake/WebSite.cmake
+#         -DWORK=<scratch folder> -DFONTS=<regular.ttf>|<bold.ttf> -P cmake/WebSite.cmake
 # Environment, read on every build:
-#   RAVELMOOR_MEDIA   a media folder whose .dds files are shipped converted to PNG, and whose
-#                     .png, .wav and .mp3 files are shipped as they are; a DDS wins over a PNG
-#                     of the same name, as in the native player (scripts/web-media.sh)
-#                     (default: Media in the source tree, when it exists)
-#   RAVELMOOR_PLAYER  the native player (default: build/release's or build/dev's, when built);
-#                     when it can --export-art, its sheets are shipped for every picture the
-#                     media folder lacks
+#   RAVELMOOR_MEDIA   a media folder whose .dds, .png, .wav and .mp3 files are shipped as they
+#                     are, for the module to choose from as the native players do
+#                     (scripts/web-media.sh) (default: Media in the source tree, when it exists)
 #   CXX               the machine's own compiler (default c++), which builds the stand-in
 #                     sound generator to write the sounds the media folder lacks
-foreach(var SOURCE SITE MODULE PACKAGES WORK)
+# The stand-in art is painted by the module itself, from the native players' painters.
+foreach(var SOURCE SITE MODULE PACKAGES WORK FONTS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "WebSite.cmake needs -D${var}=...")
   endif()
 endforeach()
 
-# ---- The module, the page, its scripts, the WASI shim, the strings table ----------
+# ---- The module, the page, its scripts, the WASI shim, the fonts, the strings table ----
 set(shim ${PACKAGES}/@bjorn3/browser_wasi_shim/dist)
 if(NOT EXISTS ${shim}/index.js)
   message(FATAL_ERROR "the WASI shim is missing from ${PACKAGES}")
 endif()
 file(REMOVE_RECURSE ${SITE}/js ${SITE}/vendor)
-file(MAKE_DIRECTORY ${SITE}/js ${SITE}/vendor/browser_wasi_shim)
+file(MAKE_DIRECTORY ${SITE}/js ${SITE}/vendor/browser_wasi_shim ${SITE}/fonts)
 file(COPY_FILE ${MODULE} ${SITE}/ravelmoor.wasm ONLY_IF_DIFFERENT)
 file(COPY ${SOURCE}/web/index.html ${SOURCE}/web/style.css DESTINATION ${SITE})
 # Every script of the page: they import each other by name.
@@ -31,6 +28,12 @@ file(GLOB scripts ${SOURCE}/web/src/*.js)
 file(COPY ${scripts} DESTINATION ${SITE}/js)
 file(GLOB shim_scripts ${shim}/*.js)
 file(COPY ${shim_scripts} DESTINATION ${SITE}/vendor/browser_wasi_shim)
+# The fonts under the names the page asks for.
+string(REPLACE "|" ";" fonts "${FONTS}")
+list(GET fonts 0 regular)
+list(GET fonts 1 bold)
+file(COPY_FILE ${regular} ${SITE}/fonts/regular.ttf ONLY_IF_DIFFERENT)
+file(COPY_FILE ${bold} ${SITE}/fonts/bold.ttf ONLY_IF_DIFFERENT)
 if(EXISTS ${SOURCE}/data/strings.txt)
   file(COPY_FILE ${SOURCE}/data/strings.txt ${SITE}/strings.txt ONLY_IF_DIFFERENT)
 else()
@@ -38,30 +41,10 @@ else()
   file(WRITE ${SITE}/strings.txt "")
 endif()
 
-# ---- Art and sound: the media folder's files, then the native player's stand-ins ----
-set(player "$ENV{RAVELMOOR_PLAYER}")
-if(player STREQUAL "")
-  foreach(candidate ${SOURCE}/build/release/ravelmoor-play ${SOURCE}/build/dev/ravelmoor-play)
-    if(EXISTS ${candidate})
-      set(player ${candidate})
-      break()
-    endif()
-  endforeach()
-endif()
-set(art ${WORK}/art)
+# ---- Art and sound: the media folder's files, then the stand-in sounds ------------
+set(art ${WORK}/sounds)
 file(REMOVE_RECURSE ${art})
 file(MAKE_DIRECTORY ${art})
-if(NOT player STREQUAL "" AND EXISTS ${player})
-  execute_process(COMMAND ${player} --help OUTPUT_VARIABLE help ERROR_QUIET)
-  if(help MATCHES "--export-art")
-    execute_process(COMMAND ${player} --export-art ${art} OUTPUT_QUIET RESULT_VARIABLE rc)
-    if(NOT rc EQUAL 0)
-      message(NOTICE "web: ${player} --export-art failed; the page draws its own stand-ins")
-      file(REMOVE_RECURSE ${art})
-      file(MAKE_DIRECTORY ${art})
-    endif()
-  endif()
-endif()
 # The stand-in sounds: the player's own generator, built for this machine, writes them.
 set(cxx "$ENV{CXX}")
 if(cxx STREQUAL "")

@@ -4,8 +4,10 @@
 # whole frame into a null host beside the same frames' recorded call streams
 # replayed into that host (the median of interleaved takes, one ratio a
 # moment), start-up, a frame after ten hours, a savestate's save and load
-# beside the frame, an hour of headless game time, and (when the player is
-# built) a software-rendered headless run.
+# beside the frame, an hour of headless game time, (when the player is built)
+# a software-rendered headless run, and the browser build: its hour against
+# the native module, and (with Chromium) the page's cost a frame against a
+# page that only shows one picture a frame.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -108,4 +110,16 @@ if command -v retroarch > /dev/null && [ -f build/release/bench/ravelmoor_ceilin
   echo
   bench/core_in_frontend.sh build/release/ravelmoor_libretro.so build/release/ravelmoor_libretro.info \
     build/release/bench/ravelmoor_ceiling_libretro.so 2400 3
+fi
+
+# The browser page in headless Chromium against a page that only puts one
+# picture on its canvas a frame: all of Chromium's processor time a frame
+# over the autopilot's play, and the page's own time a frame.
+chromium_bin="$(command -v chromium || command -v chromium-browser || true)"
+if command -v node > /dev/null && [ -n "$chromium_bin" ] && [ -x build/release/tests/web/ravelmoor_trace_replay ]; then
+  web=build/release/tests/web
+  echo
+  NODE_OPTIONS="--import=$PWD/tests/web/node_packages.mjs" RAVELMOOR_NODE_MODULES="$PWD/$web/build-wasm/npm/node_modules" \
+    node bench/web_frame_cpu.mjs --site "$web/site" --replay "$web/ravelmoor_trace_replay" \
+    --module build/release/libravelmoor.so
 fi

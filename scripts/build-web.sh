@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Ravelmoor for the browser with CMake's web preset: the game library
 # and its glue compiled for wasm32-wasi as a reactor module, and a static
-# folder that any web server can serve (index.html, the .wasm, the JavaScript
-# host, the strings table and whatever art and sound is at hand).
+# folder that any web server can serve (index.html, the .wasm with its host
+# inside, the page's scripts, the fonts, the strings table and whatever art
+# and sound is at hand).
 #
 #   scripts/build-web.sh [--build-dir DIR] [OUT_DIR]
 #
@@ -12,7 +13,6 @@
 # The same as `cmake --workflow --preset web && cmake --install build/web`.
 # Environment (cmake/WebSite.cmake and cmake/toolchains/wasm32-wasi.cmake say more):
 #   RAVELMOOR_MEDIA   a media folder to ship (default: Media in the repository, when it exists)
-#   RAVELMOOR_PLAYER  the native player, whose stand-in art is shipped where the media has none
 #   CXX               the machine's own compiler (default c++), which builds the stand-in
 #                     sound generator to write the sounds the media folder lacks
 #   CXX_WASM, WASI_SYSROOT   the compiler and the wasi-libc sysroot (default clang++-14, /usr)

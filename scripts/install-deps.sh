@@ -20,7 +20,7 @@ PLAY=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev
 TEST=(clang-14 clang-format libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick sox libsox-fmt-mp3 xvfb xdotool x11-apps valgrind retroarch dbus zlib1g-dev ffmpeg zip)
 WEB=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
-  chromium nodejs imagemagick)
+  libstb-dev fonts-dejavu-core chromium nodejs)
 # zlib for MinGW comes as Debian's package; the other libraries of the
 # frontend core are built from Debian's sources (scripts/build-mingw-deps.sh,
 # which needs dpkg-source); the Windows cores carry the DejaVu fonts.

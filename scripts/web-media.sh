@@ -1,21 +1,18 @@
 #!/usr/bin/env bash
-# Fills the browser build's media folder: art as PNG, WAV and MP3 sound, every
-# name in lower case, and index.json listing them. Each name is taken once, by
-# the first of these that has it:
-#
-#   1. a DDS picture of the art pack, converted to PNG (ImageMagick's convert);
-#   2. a PNG, WAV or MP3 file of the art pack;
-#   3. a stand-in sheet exported by the native player, or a stand-in sound.
-#
-# That is the native player's order: it reads the DDS the game names and falls
-# back to the PNG of the same name only when the DDS is missing or cannot be
-# read; a sound of the pack, WAV or MP3, wins over the stand-in of that name
-# whichever its extension (the page, like the player, tries the other one). Two pack files whose names differ only in case: the first in byte order
-# is the one used, as natively.
+# Fills the browser build's media folder: the art pack's DDS and PNG pictures
+# and WAV and MP3 sounds as they are, every name in lower case, stand-in
+# sounds for the sounds the pack lacks, and index.json listing them. The
+# module in the page chooses among the pictures as the native players do (the
+# DDS the game names, else a PNG of that name, else the stand-in art it paints
+# itself), so both are shipped where the pack has both. A sound of the pack,
+# WAV or MP3, wins over the stand-in of that name whichever its extension (the
+# page, like the player, tries the other one). Of two pack files whose names
+# differ only in case, the first in byte order is the one used, as natively.
 #
 #   scripts/web-media.sh OUT_DIR [PACK_DIR] [STAND_IN_DIR]
 #
-# Either folder may be given as "" for none. OUT_DIR is emptied first.
+# Either folder may be given as "" for none; the stand-in folder's WAV files
+# are its sounds. OUT_DIR is emptied first.
 set -euo pipefail
 
 fail() {
@@ -52,32 +49,8 @@ files_of() {
 }
 
 declare -A taken=()
-CONVERT=""
-if command -v convert > /dev/null; then
-    CONVERT=convert
-fi
 
 if [ -n "$PACK" ]; then
-    # 1. DDS pictures. Of names that differ only in case, only the first is
-    # tried; if it cannot be read, the PNG below gets its turn.
-    declare -A tried=()
-    while IFS= read -r -d '' dds; do
-        base="$(basename "$dds")"
-        name="$(lower "${base%.*}").png"
-        [ -z "${tried[$name]:-}" ] || continue
-        tried[$name]=1
-        if [ -z "$CONVERT" ]; then
-            echo "web-media: $base needs ImageMagick's convert to ship (Debian package imagemagick);" \
-                "the page shows a PNG of that name or a stand-in, where the native player shows the DDS" >&2
-        elif convert "$dds" "png:$OUT/$name" 2> /dev/null; then
-            taken[$name]=1
-        else
-            rm -f "$OUT/$name"
-            echo "web-media: $base could not be converted; a PNG of that name or a stand-in is used" >&2
-        fi
-    done < <(files_of "$PACK" dds)
-
-    # 2. The pack's own PNG pictures and sounds.
     while IFS= read -r -d '' file; do
         name="$(lower "$(basename "$file")")"
         [ -z "${taken[$name]:-}" ] || continue
@@ -86,20 +59,17 @@ if [ -n "$PACK" ]; then
         case "$name" in
         *.wav | *.mp3) taken[sound:${name%.*}]=1 ;;
         esac
-    done < <(files_of "$PACK" png wav mp3)
+    done < <(files_of "$PACK" dds png wav mp3)
 fi
 
-# 3. Stand-ins, only for names no pack file has.
+# Stand-in sounds, only for sounds no pack file has.
 if [ -n "$STANDINS" ]; then
     while IFS= read -r -d '' file; do
         name="$(lower "$(basename "$file")")"
-        [ -z "${taken[$name]:-}" ] || continue
-        case "$name" in
-        *.wav) [ -z "${taken[sound:${name%.*}]:-}" ] || continue ;;
-        esac
+        [ -z "${taken[$name]:-}" ] && [ -z "${taken[sound:${name%.*}]:-}" ] || continue
         cp "$file" "$OUT/$name"
         taken[$name]=1
-    done < <(files_of "$STANDINS" png wav)
+    done < <(files_of "$STANDINS" wav)
 fi
 
 # The page asks only for files that are listed, so a missing one costs no request.

@@ -1,6 +1,7 @@
 # The browser module: Debian's clang for wasm32-wasi with wasi-libc and libc++
-# (preset web). Environment: CXX_WASM, the compiler (default clang++-14), and
-# WASI_SYSROOT, the sysroot (default /usr, Debian's layout).
+# (preset web). Environment: CXX_WASM, the compiler (default clang++-14),
+# WASI_SYSROOT, the sysroot (default /usr, Debian's layout), and
+# STB_INCLUDE_DIR, stb's headers (default /usr/include/stb).
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 # Platform/WASI.cmake, which CMake itself does not have yet.
@@ -22,8 +23,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # There are no exceptions in wasm32-wasi's libc++. The float-to-int and memory
 # instructions every current browser has: without them each float conversion
-# is a guarded sequence.
+# is a guarded sequence. (The 128-bit vector instructions are the top
+# CMakeLists.txt's, so that a build tree made before them gets them too.)
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -mnontrapping-fptoint -mbulk-memory -msign-ext")
+# stb's headers (the host kit's fonts and pictures) from the machine's own
+# include folder, alone: its glibc headers would break the wasm build.
+if(DEFINED ENV{STB_INCLUDE_DIR})
+  set(RAVELMOOR_STB_INCLUDE_DIR $ENV{STB_INCLUDE_DIR})
+else()
+  set(RAVELMOOR_STB_INCLUDE_DIR /usr/include/stb)
+endif()
 
 # Say which Debian package is missing rather than fail in the compiler check.
 find_program(RAVELMOOR_WASM_CXX ${CMAKE_CXX_COMPILER} NO_CACHE)
@@ -41,6 +50,9 @@ endif()
 if(NOT EXISTS ${CMAKE_SYSROOT}/lib/wasm32-wasi/libc++.a OR NOT EXISTS ${CMAKE_SYSROOT}/lib/wasm32-wasi/libc++abi.a
    OR NOT IS_DIRECTORY ${CMAKE_SYSROOT}/include/wasm32-wasi/c++/v1)
   list(APPEND missing "libc++ for wasm32 (Debian packages libc++-14-dev-wasm32 libc++abi-14-dev-wasm32)")
+endif()
+if(NOT EXISTS ${RAVELMOOR_STB_INCLUDE_DIR}/stb_truetype.h OR NOT EXISTS ${RAVELMOOR_STB_INCLUDE_DIR}/stb_image.h)
+  list(APPEND missing "stb's headers in ${RAVELMOOR_STB_INCLUDE_DIR} (Debian package libstb-dev)")
 endif()
 if(RAVELMOOR_WASM_CXX)
   execute_process(COMMAND ${RAVELMOOR_WASM_CXX} --target=wasm32-wasi -print-libgcc-file-name

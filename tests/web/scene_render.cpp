@@ -1,21 +1,28 @@
-// Draws the fixed scene of host_scene.json with the native player's raster
-// and text drawer, for the browser's host to be held against: writes the
-// scene's textures (made here from a formula) and the native picture.
+// Draws recorded frames with the native players' raster, text drawer,
+// stand-in painters and picture choice, for the browser's picture to be held
+// against, byte for byte: the frames the page drew, as its trace recorded
+// their host calls.
 //
-//   ravelmoor_scene_render SCENE OUT_DIR FONT BOLD_FONT
+//   ravelmoor_scene_render SCENE OUT_DIR FONT BOLD_FONT STRINGS [MEDIA_DIR]
 //
-// OUT_DIR gets one PNG per texture, named as the scene names it, and
-// native-1.png, native-2.png and so on, the 800 × 600 screen after each of
-// the scene's frames.
+// SCENE is JSON: "textures", the LoadTexture calls in their order (trace
+// objects, each with the id the page's host gave it), "frames", a list of
+// frames each a list of calls (DrawSprite, SetClip, DrawText; anything else
+// is not drawn), and "shots", the frames (from 1) whose picture is wanted.
+// The raster starts as a new game's does. OUT_DIR gets shot-N.rgba for each,
+// the 800 × 600 picture as R, G, B, A bytes, rows top to bottom. The art is
+// chosen from MEDIA_DIR as the players choose it (none: the stand-ins).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "json.h"
 #include "media/images.h"
+#include "media/media.h"
 #include "media/text.h"
 #include "media/text_file.h"
 #include "raster/raster.h"
@@ -27,104 +34,91 @@ int Fail(const std::string& why) {
     return 1;
 }
 
-// The texels of the scene's textures: four frames of their own colours on
-// the sheet, each opaque on its left, half transparent in the middle and
-// transparent on the right, with a light diagonal; the whole picture red,
-// opaque on its left, half transparent bottom right, transparent top right.
-RgbaImage Texels(int index, int width, int height) {
-    RgbaImage img(width, height);
-    static const std::uint8_t kColours[4][3] = {{230, 40, 40}, {40, 200, 60}, {50, 80, 220}, {240, 200, 40}};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = img.at(x, y);
-            if (index == 0) {
-                const int f = (y / 16) * 2 + x / 16, lx = x % 16, ly = y % 16;
-                const bool diagonal = lx == ly;
-                for (int c = 0; c < 3; ++c) {
-                    p[c] = diagonal ? 250 : kColours[f][c];
-                }
-                p[3] = lx < 8 ? 255 : (lx < 12 ? 128 : 0);
-                if (diagonal) {
-                    p[3] = 255;
-                }
-            } else {
-                p[0] = 200, p[1] = 30, p[2] = 30;
-                p[3] = x < width / 2 ? 255 : (y >= height / 2 ? 128 : 0);
-            }
-        }
-    }
-    return img;
+std::vector<std::uint8_t> Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::uint32_t Colour(const Json& j) {
-    return static_cast<std::uint32_t>(std::strtoul(j.text.c_str(), nullptr, 16));
-}
 float F(const Json& j) {
     return static_cast<float>(j.number);
 }
 int I(const Json& j) {
     return static_cast<int>(j.number);
 }
+std::uint32_t U(const Json& j) {
+    return static_cast<std::uint32_t>(j.number);
+}
 
-std::vector<std::uint8_t> FileBytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+bool WriteRgba(const Raster& raster, const std::string& path) {
+    std::vector<std::uint8_t> rgba(Raster::kPixels * 4);
+    const std::uint32_t* p = raster.pixels();
+    for (std::size_t i = 0; i < Raster::kPixels; ++i) {
+        rgba[i * 4] = static_cast<std::uint8_t>(p[i] >> 16);
+        rgba[i * 4 + 1] = static_cast<std::uint8_t>(p[i] >> 8);
+        rgba[i * 4 + 2] = static_cast<std::uint8_t>(p[i]);
+        rgba[i * 4 + 3] = static_cast<std::uint8_t>(p[i] >> 24);
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+    return static_cast<bool>(out.flush());
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        return Fail("usage: ravelmoor_scene_render SCENE OUT_DIR FONT BOLD_FONT");
+    if (argc != 6 && argc != 7) {
+        return Fail("usage: ravelmoor_scene_render SCENE OUT_DIR FONT BOLD_FONT STRINGS [MEDIA_DIR]");
     }
     const std::string out = argv[2];
     std::string text, error;
-    if (!ReadTextFile(argv[1], std::size_t{1} << 20, text, error)) {
-        return Fail(error);
-    }
     Json scene;
-    if (!ParseJson(text, scene, error)) {
+    if (!ReadTextFile(argv[1], std::size_t{64} << 20, text, error) || !ParseJson(text, scene, error)) {
         return Fail(std::string(argv[1]) + ": " + error);
     }
-    Raster raster;
-    std::string source;
-    for (const Json& line : scene["strings"].items) {
-        source += line.text + "\n";
-    }
     StringTable strings;
-    strings.parse(source);
-    TextDrawer words(strings);
-    if (!words.open(FileBytes(argv[3]), FileBytes(argv[4]), error)) {
+    if (!ReadTextFile(argv[5], kMostTextFileBytes, text, error)) {
         return Fail(error);
     }
-    int id = 0;
-    for (const Json& t : scene["textures"].items) {
-        const RgbaImage img = Texels(id, I(t["width"]), I(t["height"]));
-        const Json& g = t["grid"];
-        const GridRequest request{F(g[0]), F(g[1]), F(g[2]), F(g[3]), F(g[4]),
-                                  F(g[5]), F(g[6]), F(g[7]), I(g[8]), I(g[9])};
-        ++id;
-        if (!WritePng(img, out + "/" + t["name"].text, error) || !raster.setTexture(id, img, request)) {
-            return Fail(t["name"].text + ": " + error);
-        }
+    strings.parse(text);
+    TextDrawer words(strings);
+    if (!words.open(Bytes(argv[3]), Bytes(argv[4]), error)) {
+        return Fail(error);
     }
-    int status = 0, shown = 0;
+    MediaFolder media;
+    if (argc == 7 && !media.open(argv[6], error)) {
+        return Fail(error);
+    }
+
+    Raster raster;
+    ArtBudget budget;
+    for (const Json& t : scene["textures"].items) {
+        const GridRequest request{F(t["frame_w"]), F(t["frame_h"]), F(t["origin_x"]), F(t["origin_y"]), F(t["left"]),
+                                  F(t["top"]),     F(t["right"]),   F(t["bottom"]),   I(t["columns"]),  I(t["rows"])};
+        const Art art = LoadArt(media, t["path"].text, request, &budget);
+        raster.setTexture(I(t["id"]), art.image, request);
+    }
+    std::set<int> shots;
+    for (const Json& n : scene["shots"].items) {
+        shots.insert(I(n));
+    }
+    int number = 0;
     for (const Json& frame : scene["frames"].items) {
         raster.beginFrame();
         for (const Json& c : frame.items) {
-            const std::string& op = c[0].text;
-            if (op == "clip") {
-                raster.setClip(I(c[1]), I(c[2]), I(c[3]), I(c[4]));
-            } else if (op == "sprite") {
-                raster.drawSprite(I(c[1]), F(c[2]), F(c[3]), I(c[4]), 0, Colour(c[5]), F(c[6]), F(c[7]), 0, 0, 1, 1);
-            } else if (op == "text") {
-                words.draw(raster, c[1].text, F(c[2]), F(c[3]), F(c[4]), F(c[5]), I(c[6]), Colour(c[7]));
+            const std::string& op = c["op"].text;
+            if (op == "DrawSprite") {
+                raster.drawSprite(I(c["texture"]), F(c["x"]), F(c["y"]), I(c["frame"]), F(c["angle"]), U(c["colour"]),
+                                  F(c["sx"]), F(c["sy"]), F(c["u0"]), F(c["v0"]), F(c["u1"]), F(c["v1"]));
+            } else if (op == "SetClip") {
+                raster.setClip(I(c["left"]), I(c["top"]), I(c["right"]), I(c["bottom"]));
+            } else if (op == "DrawText") {
+                words.draw(raster, c["key"].text, F(c["x"]), F(c["y"]), F(c["w"]), F(c["h"]), I(c["format"]),
+                           U(c["colour"]));
             }
         }
         words.endFrame();
-        if (!WritePicturePng(raster.pixels(), kScreenWidth, kScreenHeight,
-                             out + "/native-" + std::to_string(++shown) + ".png", error)) {
-            status = Fail(error);
+        if (shots.count(++number) > 0 && !WriteRgba(raster, out + "/shot-" + std::to_string(number) + ".rgba")) {
+            return Fail("cannot write " + out + "/shot-" + std::to_string(number) + ".rgba");
         }
     }
-    return status;
+    return 0;
 }

@@ -1,16 +1,23 @@
-// The game module as JavaScript sees it: one instance of ravelmoor.wasm wired
-// to a host object. The same code runs in the page and in the Node tests.
+// The game module as JavaScript sees it: one instance of ravelmoor.wasm, its
+// host inside it. The module draws every frame into the raster the native
+// players draw with; the page hands it its art files, the fonts and the
+// strings table before the game starts, and after a frame puts the picture
+// (R, G, B, A bytes in the module's memory) on its canvas in one call. The
+// same code runs in the page and in the Node tests.
 //
-// A host is any object with these methods (the game's host services):
-//   loadTexture(path, mode, frameWidth, frameHeight, originX, originY,
-//               left, top, right, bottom, columns, rows) -> texture id
-//   getFrameSize(texture) -> { width, height } or null when not loaded
-//   drawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1)
-//   setClip(left, top, right, bottom)
-//   drawText(key, x, y, width, height, format, colour)
+// What the page itself carries out reaches `services`, any object with
 //   playSound(path, volume), playMusic(path, volume), stopSound(path)
 //   endGame(score)
 //   reserved(position)            (optional: slots the game never calls)
+// A `recorder` given to instantiateGame is told of every host call the game
+// makes, with the answers the module's host gave (the trace tools and
+// tests): the methods above and
+//   loadTexture(path, mode, frameWidth, frameHeight, originX, originY,
+//               left, top, right, bottom, columns, rows, id)
+//   getFrameSize(texture, result, width, height)
+//   drawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1)
+//   setClip(left, top, right, bottom)
+//   drawText(key, x, y, width, height, format, colour)
 // Colours arrive as unsigned 32-bit ARGB words.
 
 import { WASI, File, OpenFile, ConsoleStdout } from "@bjorn3/browser_wasi_shim";
@@ -35,15 +42,22 @@ export const Key = Object.freeze({
   S: 83,
 });
 
+export const SCREEN_WIDTH = 800;
+export const SCREEN_HEIGHT = 600;
+
 const decoder = new TextDecoder("utf-8");
+const encoder = new TextEncoder();
 
 // The module's command buffer: the calls it made since the last crossing, in
 // order. Each command is its operation word (the call's position in the host's
 // table), its arguments one 32-bit word each (floats as their bits), and for a
 // string its byte length and its bytes padded to whole words. The writer is
-// web/wasm/glue.cpp; the two must agree.
+// web/wasm/command_buffer.h; the two must agree. Only a trace carries the
+// first three kinds and the drawing.
 const Command = Object.freeze({
   Reserved: 0,
+  LoadTexture: 1,
+  GetFrameSize: 2,
   DrawSprite: 4,
   SetClip: 10,
   DrawText: 11,
@@ -132,6 +146,28 @@ function runCommands(host, views, strings, ptr, count) {
       continue;
     }
     switch (op) {
+      case Command.LoadTexture:
+        host.loadTexture(
+          strings.get(u, i + 14, u[i + 13]),
+          i32[i + 1],
+          f[i + 2],
+          f[i + 3],
+          f[i + 4],
+          f[i + 5],
+          f[i + 6],
+          f[i + 7],
+          f[i + 8],
+          f[i + 9],
+          i32[i + 10],
+          i32[i + 11],
+          i32[i + 12],
+        );
+        i += 14 + ((u[i + 13] + 3) >>> 2);
+        break;
+      case Command.GetFrameSize:
+        host.getFrameSize(i32[i + 1], u[i + 2] !== 0, f[i + 3], f[i + 4]);
+        i += 5;
+        break;
       case Command.DrawSprite:
         host.drawSprite(
           i32[i + 1],
@@ -188,9 +224,50 @@ export async function compileGame(bytes) {
   return WebAssembly.compile(bytes);
 }
 
+// What the command buffer is played into: the page's services (any left out
+// do nothing), and for a trace the recorder, told of every call first.
+const SERVICES = ["playSound", "playMusic", "stopSound", "endGame", "reserved"];
+const DRAWING = ["loadTexture", "getFrameSize", "drawSprite", "setClip", "drawText"];
+function commandTarget(services, recorder) {
+  const target = {};
+  for (const name of SERVICES) {
+    const service = services[name]?.bind(services) ?? (() => {});
+    const told = recorder?.[name]?.bind(recorder);
+    target[name] = told
+      ? (...args) => {
+          told(...args);
+          service(...args);
+        }
+      : service;
+  }
+  for (const name of DRAWING) {
+    target[name] = recorder?.[name]?.bind(recorder) ?? (() => {});
+  }
+  return target;
+}
+
 // A fresh game: new memory, static initialisers run, nothing called yet.
-// `log` receives anything the module writes to its standard streams.
-export async function instantiateGame(module, host, { log = () => {} } = {}) {
+//   services, recorder   as above (either may be left out)
+//   media     the page's art files, [{ name, bytes }] (Uint8Array bytes), names
+//             as in its media folder; the module matches them without regard to case
+//   fonts     { regular, bold }, the TrueType files' bytes, or null for no text
+//   strings   the strings table's text
+//   drawing   false for a run that shows no picture (the game's drawing is skipped)
+//   firstTextureId   the first texture id the host hands out (1)
+//   log       receives anything the module writes to its standard streams
+export async function instantiateGame(
+  module,
+  {
+    services = {},
+    recorder = null,
+    media = [],
+    fonts = null,
+    strings = "",
+    drawing = true,
+    firstTextureId = 1,
+    log = () => {},
+  } = {},
+) {
   const wasi = new WASI(
     [],
     [],
@@ -202,29 +279,63 @@ export async function instantiateGame(module, host, { log = () => {} } = {}) {
   );
   let memory = null;
   const playCommands = commandPlayer();
-  const text = (ptr, len) => decoder.decode(new Uint8Array(memory.buffer, ptr, len));
+  const target = commandTarget(services, recorder);
   const imports = {
     wasi_snapshot_preview1: wasi.wasiImport,
-    host: {
-      load_texture: (ptr, len, mode, fw, fh, ox, oy, l, t, r, b, columns, rows) =>
-        host.loadTexture(text(ptr, len), mode, fw, fh, ox, oy, l, t, r, b, columns, rows) | 0,
-      get_frame_size: (texture, widthPtr, heightPtr) => {
-        const size = host.getFrameSize(texture);
-        if (!size) {
-          return 0;
-        }
-        const view = new DataView(memory.buffer);
-        view.setFloat32(widthPtr, size.width, true);
-        view.setFloat32(heightPtr, size.height, true);
-        return 1;
-      },
-      run_commands: (ptr, count) => playCommands(host, memory, ptr, count),
-    },
+    host: { run_commands: (ptr, count) => playCommands(target, memory, ptr, count) },
   };
   const instance = await WebAssembly.instantiate(module, imports);
   memory = instance.exports.memory;
   wasi.initialize(instance);
   const e = instance.exports;
+
+  // Bytes into the module's inbox, for the call that takes them.
+  const hand = (...parts) => {
+    const size = parts.reduce((n, p) => n + p.length, 0);
+    const at = e.inbox(size);
+    const into = new Uint8Array(memory.buffer, at, size);
+    let offset = 0;
+    for (const p of parts) {
+      into.set(p, offset);
+      offset += p.length;
+    }
+  };
+  hand(encoder.encode(strings));
+  e.set_strings();
+  if (fonts) {
+    hand(fonts.regular, fonts.bold);
+    e.set_fonts(fonts.regular.length);
+  }
+  for (const { name, bytes } of media) {
+    const nameBytes = encoder.encode(name);
+    hand(nameBytes, bytes);
+    e.add_media(nameBytes.length);
+  }
+  e.first_texture_id(firstTextureId | 0);
+  e.set_drawing(drawing ? 1 : 0);
+  e.set_trace(recorder ? 1 : 0);
+
+  // Views of the module's memory, made again only when it has grown (which
+  // leaves the old ones empty).
+  let state = new Uint8Array(0);
+  let stateBuffer = new Uint8Array(0);
+  let picture = new Uint8ClampedArray(0);
+  let image = null;
+  const pictureView = () => {
+    const at = e.picture();
+    if (picture.length === 0) {
+      picture = new Uint8ClampedArray(memory.buffer, at, SCREEN_WIDTH * SCREEN_HEIGHT * 4);
+      image = null;
+    }
+    return picture;
+  };
+  const stateView = (size) => {
+    if (state.length !== size) {
+      state = new Uint8Array(memory.buffer, e.state_buffer(), size);
+    }
+    return state;
+  };
+
   return {
     setSeed: (seed) => e.set_seed(seed >>> 0),
     initialize: () => e.initialize() !== 0,
@@ -233,13 +344,64 @@ export async function instantiateGame(module, host, { log = () => {} } = {}) {
     update: (elapsed) => e.update(elapsed) !== 0,
     renderFrame: () => e.render_frame() !== 0,
     queryFlag: () => e.query_flag() !== 0,
+    // The last frame's picture: 800 × 600 R, G, B, A bytes in the module's
+    // memory, good until the next frame.
+    picture: pictureView,
+    // The same as an ImageData for a canvas (in a browser).
+    imageData: () => {
+      const data = pictureView();
+      if (image === null) {
+        image = new ImageData(data, SCREEN_WIDTH, SCREEN_HEIGHT);
+      }
+      return image;
+    },
+    // The host's drawing calls made by the page, for a recorded frame drawn
+    // again: each as the game would make it, the frame begun and ended.
+    host: {
+      loadTexture: (path, mode, frameWidth, frameHeight, originX, originY, left, top, right, bottom, columns, rows) => {
+        hand(encoder.encode(path));
+        return e.host_load_texture(
+          mode,
+          frameWidth,
+          frameHeight,
+          originX,
+          originY,
+          left,
+          top,
+          right,
+          bottom,
+          columns,
+          rows,
+        );
+      },
+      beginFrame: () => e.host_begin_frame(),
+      drawSprite: (texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1) =>
+        e.host_draw_sprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1),
+      setClip: (left, top, right, bottom) => e.host_set_clip(left, top, right, bottom),
+      drawText: (key, x, y, width, height, format, colour) => {
+        hand(encoder.encode(key));
+        e.host_draw_text(x, y, width, height, format, colour);
+      },
+      endFrame: () => e.host_end_frame(),
+    },
+    // The last frame's picture on a canvas of 800 × 600, in one call.
+    showOn(context) {
+      context.putImageData(this.imageData(), 0, 0);
+    },
+    // How many textures show the page's art, and how many stand-ins.
+    art: () => ({ loaded: e.art_loaded(), standIns: e.stand_ins() }),
+    // Heap allocations the module has made so far.
+    allocations: () => e.allocations() >>> 0,
     // The whole game as bytes (a copy), or null before initialize.
     saveState: () => {
       const size = e.save_state();
-      if (size <= 0 || size > e.state_buffer_size()) {
-        return null;
-      }
-      return new Uint8Array(memory.buffer, e.state_buffer(), size).slice();
+      return size > 0 && size <= e.state_buffer_size() ? stateView(size).slice() : null;
+    },
+    // The same in the module's own buffer, good until the next state is
+    // taken: for a caller that keeps its own copy.
+    saveStateView: () => {
+      const size = e.save_state();
+      return size > 0 && size <= e.state_buffer_size() ? stateView(size) : null;
     },
     // Replaces the whole game with a saved one; false, and nothing changed,
     // when the state is refused.
@@ -247,7 +409,10 @@ export async function instantiateGame(module, host, { log = () => {} } = {}) {
       if (!(bytes instanceof Uint8Array) || bytes.length > e.state_buffer_size()) {
         return false;
       }
-      new Uint8Array(memory.buffer, e.state_buffer(), bytes.length).set(bytes);
+      if (stateBuffer.length === 0) {
+        stateBuffer = new Uint8Array(memory.buffer, e.state_buffer(), e.state_buffer_size());
+      }
+      stateBuffer.set(bytes);
       return e.load_state(bytes.length) !== 0;
     },
   };

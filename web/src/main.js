@@ -1,9 +1,10 @@
-// The page: loads the game module, the strings table and whatever art and
-// sound is shipped, then runs the game on the canvas — Update with the real
-// elapsed time and RenderFrame on every animation frame — until EndGame,
-// which shows the end screen (end-screen.js) with a button that starts a
-// fresh game in a new instance of the module. F9 and a held Backspace take a
-// finished game back into play, as they do during play.
+// The page: loads the game module, the strings table, the fonts and whatever
+// art and sound is shipped, then runs the game — Update with the real
+// elapsed time and RenderFrame on every animation frame, the module drawing
+// the frame itself and the page putting its picture on the canvas — until
+// EndGame, which shows the end screen (end-screen.js) with a button that
+// starts a fresh game in a new instance of the module. F9 and a held
+// Backspace take a finished game back into play, as they do during play.
 //
 // Around the game the page keeps its own controls: the player's input
 // (page-input.js) reaches the game through one input path; a pause (P,
@@ -12,12 +13,15 @@
 // controls hint (hint.js) covers the first screen until the first key press.
 //
 // Address options: ?seed=N fixes the game's random seed; ?standins draws
-// stand-in art even where PNG files are shipped.
+// stand-in art even where art files are shipped; ?replay=FILE plays the
+// input script FILE (a file of this site, as the trace tools write them) at
+// one frame of 1/60 s an animation frame, from the first frame on.
 
 import { compileGame, instantiateGame } from "./game-module.js";
 import { parseStrings, resolveText } from "./strings.js";
-import { CanvasHost, SCREEN_HEIGHT, SCREEN_WIDTH } from "./canvas-host.js";
+import { parseInputs } from "./input-script.js";
 import { MediaFolder } from "./media.js";
+import { fetchOr, loadArt, loadFonts } from "./assets.js";
 import { SoundBoard, SOUND_KEY, DEFAULT_VOLUME, acceptVolume } from "./audio.js";
 import { KEYS_KEY, KeyBindings, PadReader, acceptBindings, displayKey } from "./controls.js";
 import { InputPath } from "./input.js";
@@ -39,13 +43,9 @@ const noticeBar = $("notice");
 const params = new URLSearchParams(location.search);
 const fixedSeed = params.has("seed") ? Number(params.get("seed")) >>> 0 : null;
 const forceStandIns = params.has("standins");
-
-const createCanvas = (w, h) => {
-  const c = document.createElement("canvas");
-  c.width = w;
-  c.height = h;
-  return c;
-};
+const replayFile = params.get("replay");
+const REPLAY_STEP = 1 / 60;
+const context = canvas.getContext("2d", { alpha: false });
 
 const storage = pageStorage(window);
 const bindings = new KeyBindings(readKept(storage, KEYS_KEY, acceptBindings));
@@ -53,11 +53,14 @@ const bindings = new KeyBindings(readKept(storage, KEYS_KEY, acceptBindings));
 // What the page has loaded and the game it plays.
 const play = {
   module: null,
-  images: new Map(),
+  art: [], // the art files the module chooses from: { name, bytes }
+  fonts: null, // the fonts' files: { regular, bold }
+  stringsText: "",
   strings: new Map(),
   sound: null,
   game: null,
-  host: null,
+  replayEvents: null, // the input script of ?replay
+  replay: null, // the input script being played in this game: { events, next }
   starting: false,
   inMouse: false, // a mouse event is being handed to the game
   still: false, // a frame of no time is being drawn, which is no part of the game
@@ -81,6 +84,8 @@ const page = {
   waiting: false, // the first screen, before the first key press, click or touch
   lastElapsed: 0,
   stats: null,
+  // The page's own time for each frame's work, from performance.now().
+  timing: { frames: 0, total: 0, worst: 0 },
   get sound() {
     return play.sound;
   },
@@ -119,31 +124,17 @@ const panels = new Panels({
   keysChanged: () => hint.refresh(),
 });
 
-async function fetchOr(url, read, fallback) {
-  try {
-    const r = await fetch(url);
-    return r.ok ? await read(r) : fallback;
-  } catch {
-    return fallback;
+// An input script of this site, for ?replay.
+async function loadReplay(file) {
+  const url = new URL(file, location.href);
+  if (url.origin !== location.origin) {
+    throw new Error(`?replay takes a file of this site, not ${file}`);
   }
-}
-
-async function loadImages(folder) {
-  const out = new Map();
-  const names = [...folder.files.keys()].filter((n) => n.endsWith(".png"));
-  await Promise.all(
-    names.map(async (name) => {
-      const img = new Image();
-      img.src = folder.find(name);
-      try {
-        await img.decode();
-        out.set(name, img);
-      } catch {
-        console.warn(`ravelmoor: ${name} could not be decoded; a stand-in is drawn instead`);
-      }
-    }),
-  );
-  return out;
+  const r = await fetch(url);
+  if (!r.ok) {
+    throw new Error(`${file}: ${r.status}`);
+  }
+  return parseInputs(await r.text());
 }
 
 async function boot() {
@@ -151,15 +142,20 @@ async function boot() {
   if (!wasm.ok) {
     throw new Error(`ravelmoor.wasm: ${wasm.status}`);
   }
-  const [bytes, stringsText, mediaNames] = await Promise.all([
+  const [bytes, stringsText, mediaNames, fonts, replay] = await Promise.all([
     wasm.arrayBuffer(),
     fetchOr("strings.txt", (r) => r.text(), ""),
     fetchOr("media/index.json", (r) => r.json(), []),
+    loadFonts(),
+    replayFile !== null ? loadReplay(replayFile) : null,
   ]);
   play.module = await compileGame(bytes);
+  play.stringsText = stringsText;
   play.strings = parseStrings(stringsText);
+  play.fonts = fonts;
+  play.replayEvents = replay;
   const media = new MediaFolder(mediaNames);
-  play.images = forceStandIns ? new Map() : await loadImages(media);
+  play.art = forceStandIns ? [] : await loadArt(media);
   play.sound = new SoundBoard(media);
   play.sound.setVolume(panels.volume);
   bindInput();
@@ -186,14 +182,21 @@ async function startGameNow() {
   input.forget();
   endScreen.hide();
   setPaused(false);
-  const context = canvas.getContext("2d");
-  const { images, strings, sound } = play;
-  play.host = new CanvasHost({ context, images, strings, sound, createCanvas, onEndGame });
-  play.game = await instantiateGame(play.module, play.host, { log: (line) => console.info(`ravelmoor: ${line}`) });
+  const stats = { sounds: [], artLoaded: 0, standIns: 0 };
+  play.game = await instantiateGame(play.module, {
+    services: pageServices(stats),
+    media: play.art,
+    fonts: play.fonts,
+    strings: play.stringsText,
+    log: (line) => console.info(`ravelmoor: ${line}`),
+  });
   if (fixedSeed !== null) {
     play.game.setSeed(fixedSeed);
   }
   play.game.initialize();
+  const art = play.game.art();
+  stats.artLoaded = art.loaded;
+  stats.standIns = art.standIns;
   play.ring.clear();
   play.rewinding = false;
   play.entered = null;
@@ -202,11 +205,14 @@ async function startGameNow() {
   page.endScore = null;
   page.endedByExit = false;
   page.scorePlace = -1;
-  page.stats = play.host.stats;
+  page.stats = stats;
   statusLine.hidden = true;
   showFirstScreen();
-  hint.show();
-  page.waiting = true;
+  play.replay = play.replayEvents ? { events: play.replayEvents, next: 0 } : null;
+  if (play.replay === null) {
+    hint.show();
+  }
+  page.waiting = play.replay === null;
   page.running = true;
   if (!panels.open) {
     canvas.focus();
@@ -227,25 +233,43 @@ function showFirstScreen() {
   drawStill(start);
 }
 
+// What the game asks of the page itself: its sounds (not while a still is
+// drawn, which is not heard) and its end.
+function pageServices(stats) {
+  const heard = () => !play.still;
+  return {
+    playSound: (path, volume) => {
+      if (heard()) {
+        stats.sounds.push(path);
+        play.sound?.playSound(path, volume);
+      }
+    },
+    playMusic: (path, volume) => heard() && play.sound?.playMusic(path, volume),
+    stopSound: (path) => heard() && play.sound?.stopSound(path),
+    endGame: (score) => onEndGame(score),
+  };
+}
+
+// The frame the module drew, on the canvas.
+function showPicture() {
+  play.game.showOn(context);
+}
+
 // Shows the game in `state` by a frame of no time that is neither heard nor
 // counted, and puts the game back in `state`, so that it goes on from there
 // exactly. The first screen and every step of a rewind are drawn so.
 function drawStill(state) {
-  const { game, host } = play;
+  const { game } = play;
   if (!game.loadState(state)) {
     return;
   }
   play.still = true;
-  host.sound = null;
-  const heard = host.stats.sounds.length;
   try {
-    host.beginFrame();
     game.update(0);
     game.renderFrame();
+    showPicture();
   } finally {
     play.still = false;
-    host.sound = play.sound;
-    host.stats.sounds.length = heard; // the still is not heard
     game.loadState(state);
   }
 }
@@ -291,25 +315,44 @@ function begin() {
 // paused or waiting for its first press it gets its Update and its
 // RenderFrame. A pause lets no time pass.
 function tick(now) {
+  const start = performance.now();
   play.pollPads();
   if (page.running && !page.paused && !page.waiting && play.rewinding) {
     rewindStep();
   } else if (page.running && !page.paused && !page.waiting) {
-    const elapsed = Math.max(0, now - play.last) / 1000;
-    play.host.beginFrame();
+    const elapsed = play.replay ? replayStep() : Math.max(0, now - play.last) / 1000;
     play.game.update(elapsed);
     page.lastElapsed = elapsed;
     play.game.renderFrame();
+    showPicture();
     page.frames++;
     if (page.running) {
-      const state = play.game.saveState();
+      const state = play.game.saveStateView();
       if (state !== null) {
         play.ring.push(state, elapsed);
       }
     }
   }
   play.last = now;
+  const spent = performance.now() - start;
+  page.timing.frames++;
+  page.timing.total += spent;
+  page.timing.worst = Math.max(page.timing.worst, spent);
   requestAnimationFrame(tick);
+}
+
+// A replayed frame: the script's events of this frame, then its step.
+function replayStep() {
+  const { events } = play.replay;
+  while (play.replay.next < events.length && events[play.replay.next].frame <= page.frames) {
+    const e = events[play.replay.next++];
+    if (e.kind === "key") {
+      play.game.handleKey(e.message, e.key);
+    } else {
+      sendMouse(e.message, e.x, e.y);
+    }
+  }
+  return REPLAY_STEP;
 }
 
 // ---- Pause --------------------------------------------------------------------------

@@ -4,14 +4,27 @@
 // a touch screen. Keys and buttons go through the one input path; a panel
 // that is open takes the keyboard for itself.
 
-import { Message } from "./game-module.js";
+import { Message, SCREEN_HEIGHT, SCREEN_WIDTH } from "./game-module.js";
 import { MODIFIER_CODES, gameKeyOf, keyName } from "./controls.js";
-import { SCREEN_HEIGHT, SCREEN_WIDTH } from "./canvas-host.js";
 
 export const isTouch = () => document.body.classList.contains("touch");
 
-export const connectedPads = () =>
-  [...(navigator.getGamepads?.() ?? [])].filter((p) => p && p.connected !== false).length;
+// The browser tells of a controller when it is first used; until then the
+// page never asks for the controllers, since asking at all keeps the browser
+// polling for them, at a cost in processor time every frame.
+let padsSeen = false;
+window.addEventListener("gamepadconnected", () => (padsSeen = true));
+
+export const connectedPads = () => {
+  if (!padsSeen) {
+    return 0;
+  }
+  try {
+    return [...(navigator.getGamepads?.() ?? [])].filter((p) => p && p.connected !== false).length;
+  } catch {
+    return 0; // a browser that refuses the Gamepad API
+  }
+};
 
 // `play` is what the page offers its input: page (running, paused), game(),
 // input (the InputPath), bindings, panels, endScreen, sound(),
@@ -70,7 +83,11 @@ export function bindPageInput(play) {
     }
   }
 
+  // The controllers are read every frame once one has been seen.
   function pollPads() {
+    if (!padsSeen) {
+      return;
+    }
     let pads = [];
     try {
       pads = navigator.getGamepads?.() ?? [];

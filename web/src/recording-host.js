@@ -1,18 +1,14 @@
-// A host that draws nothing and records every call the game makes, as plain
-// objects shaped like the native player's trace lines (one object per call,
-// the same field names). Texture ids are handed out in order from 1, and
-// GetFrameSize answers from the frame size the texture was loaded with, so a
-// game run here and one run by the native recording host see the same host.
-
-// Whole-image textures have no known size without their picture; this stands in.
-export const WHOLE_IMAGE_SIZE = 32;
+// A recorder of every host call the game makes, as the module's host reports
+// them in a trace (game-module.js): plain objects shaped like the native
+// player's trace lines (one object per call, the same field names), with the
+// texture ids and frame sizes the module's host answered.
 
 export class RecordingHost {
   constructor({ keepCalls = true, listener = null } = {}) {
     this.keepCalls = keepCalls;
     this.listener = listener;
     this.calls = [];
-    this.textures = [];
+    this.textures = new Map(); // id -> what was loaded under it
     this.endGameScore = null;
   }
 
@@ -34,17 +30,20 @@ export class RecordingHost {
   }
 
   textureFor(path) {
-    const i = this.textures.findIndex((t) => t.path === path);
-    return i < 0 ? -1 : i + 1;
+    for (const [id, t] of this.textures) {
+      if (t.path === path) {
+        return id;
+      }
+    }
+    return -1;
   }
 
   reserved(position) {
     this.record({ op: "Reserved", position });
   }
 
-  loadTexture(path, mode, frameWidth, frameHeight, originX, originY, left, top, right, bottom, columns, rows) {
-    this.textures.push({ path, frameWidth, frameHeight, originX, originY, columns, rows });
-    const id = this.textures.length;
+  loadTexture(path, mode, frameWidth, frameHeight, originX, originY, left, top, right, bottom, columns, rows, id) {
+    this.textures.set(id, { path, frameWidth, frameHeight, originX, originY, columns, rows });
     this.record({
       op: "LoadTexture",
       path,
@@ -61,27 +60,10 @@ export class RecordingHost {
       rows,
       id,
     });
-    return id;
   }
 
-  getFrameSize(texture) {
-    const info = texture >= 1 && texture <= this.textures.length ? this.textures[texture - 1] : null;
-    let size = null;
-    if (info) {
-      const whole = info.frameWidth < 0 || info.frameHeight < 0;
-      size = {
-        width: whole ? WHOLE_IMAGE_SIZE : info.frameWidth,
-        height: whole ? WHOLE_IMAGE_SIZE : info.frameHeight,
-      };
-    }
-    this.record({
-      op: "GetFrameSize",
-      texture,
-      result: size !== null,
-      w: size ? size.width : 0,
-      h: size ? size.height : 0,
-    });
-    return size;
+  getFrameSize(texture, result, width, height) {
+    this.record({ op: "GetFrameSize", texture, result, w: width, h: height });
   }
 
   drawSprite(texture, x, y, frame, angle, colour, sx, sy, u0, v0, u1, v1) {

@@ -10,50 +10,87 @@
 export const REWIND_SECONDS = 10;
 export const REWIND_MOST_STATES = 2400;
 
+// The ring keeps its states in buffers of its own, one per place, made the
+// first time the place is filled and reused ever after: a frame's state is
+// copied into the oldest place the ring lets go of, so that playing on makes
+// no garbage.
 export class RewindRing {
   constructor({ seconds = REWIND_SECONDS, most = REWIND_MOST_STATES } = {}) {
     this.seconds = seconds;
     this.most = most;
-    this.entries = []; // oldest first: { bytes, elapsed } (the frame's time that led to it)
+    // Places in ring order; the entries run from `first` for `size` places,
+    // oldest first: { buffer, bytes (the state, a view of buffer), elapsed
+    // (the frame's time that led to it) }.
+    this.places = [];
+    this.first = 0;
+    this.size = 0;
     this.span = 0; // the game time the entries after the oldest cover
   }
 
-  get size() {
-    return this.entries.length;
-  }
-
   clear() {
-    this.entries.length = 0;
+    this.first = 0;
+    this.size = 0;
     this.span = 0;
   }
 
-  // The state after a frame of `elapsed` seconds (the first state of a game with 0).
+  at(i) {
+    return this.places[(this.first + i) % this.most];
+  }
+
+  // The state after a frame of `elapsed` seconds (the first state of a game
+  // with 0), copied; `bytes` may be reused by the caller at once.
   push(bytes, elapsed) {
     const time = Number.isFinite(elapsed) && elapsed > 0 ? elapsed : 0;
-    this.entries.push({ bytes, elapsed: time });
+    if (this.size === this.most) {
+      this.dropOldest();
+    }
+    const index = (this.first + this.size) % this.most;
+    let place = this.places[index];
+    if (place === undefined) {
+      place = { buffer: new Uint8Array(bytes.length), bytes: null, elapsed: 0 };
+      this.places[index] = place;
+    } else if (place.buffer.length < bytes.length) {
+      place.buffer = new Uint8Array(bytes.length);
+      place.bytes = null;
+    }
+    if (place.bytes === null || place.bytes.length !== bytes.length) {
+      place.bytes = place.buffer.subarray(0, bytes.length);
+    }
+    place.bytes.set(bytes);
+    place.elapsed = time;
+    this.size++;
     this.span += time;
     // The oldest goes while the rest still reach back far enough.
-    const reachesWithout = () => this.span - this.entries[1].elapsed >= this.seconds;
-    while (this.entries.length > 1 && (this.entries.length > this.most || reachesWithout())) {
-      this.entries.shift();
-      this.span -= this.entries[0].elapsed;
-      this.entries[0] = { bytes: this.entries[0].bytes, elapsed: 0 };
+    while (this.size > 1 && this.span - this.at(1).elapsed >= this.seconds) {
+      this.dropOldest();
     }
   }
 
-  // The newest state, or null.
+  dropOldest() {
+    this.first = (this.first + 1) % this.most;
+    this.size--;
+    if (this.size > 0) {
+      this.span -= this.at(0).elapsed;
+      this.at(0).elapsed = 0;
+    } else {
+      this.span = 0;
+    }
+  }
+
+  // The newest state, or null; the ring's own bytes, good until it changes.
   top() {
-    return this.entries.length > 0 ? this.entries[this.entries.length - 1].bytes : null;
+    return this.size > 0 ? this.at(this.size - 1).bytes : null;
   }
 
   // One step back: the newest state goes and the one before is the newest;
   // false, and nothing changes, when only the oldest is left.
   stepBack() {
-    if (this.entries.length < 2) {
+    if (this.size < 2) {
       return false;
     }
-    this.span -= this.entries.pop().elapsed;
-    if (this.entries.length === 1) {
+    this.span -= this.at(this.size - 1).elapsed;
+    this.size--;
+    if (this.size === 1) {
       this.span = 0; // exactly, whatever the rounding of the sums
     }
     return true;

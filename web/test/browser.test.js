@@ -2,58 +2,19 @@
 // hero walks and strikes on the keyboard, the screenshots show the scenery
 // moving, the HUD and the hero at x 180; shipped PNG art is used; the exit
 // button ends the game on a scaled screen and a new game can be started; F5
-// and F9 keep the game in localStorage and bring it back.
+// and F9 keep the game in localStorage and bring it back. That the page's
+// picture is the native one, byte for byte, is host-scene.test.js's.
 
 import test from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import zlib from "node:zlib";
-import { HERO_COLOUR } from "../src/standins.js";
 import { parseStrings, resolveText } from "../src/strings.js";
 import { SITE, countIn, framesNow, near, openPage, shot, waitFrames } from "./page-support.js";
+import { solidPng } from "./pictures.js";
 
-// ---- A small PNG writer, for art the test ships to the page ----------------------
-const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; ++k) {
-    c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  }
-  return c >>> 0;
-});
-function crc32(bytes) {
-  let c = 0xffffffff;
-  for (const b of bytes) {
-    c = CRC_TABLE[(c ^ b) & 255] ^ (c >>> 8);
-  }
-  return (c ^ 0xffffffff) >>> 0;
-}
-function chunk(type, data) {
-  const out = Buffer.alloc(12 + data.length);
-  out.writeUInt32BE(data.length, 0);
-  out.write(type, 4, "latin1");
-  data.copy(out, 8);
-  out.writeUInt32BE(crc32(out.subarray(4, 8 + data.length)), 8 + data.length);
-  return out;
-}
-function solidPng(width, height, [r, g, b]) {
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 6, 0, 0, 0], 8); // 8-bit RGBA
-  const rows = Buffer.alloc((width * 4 + 1) * height);
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      rows.set([r, g, b, 255], y * (width * 4 + 1) + 1 + x * 4);
-    }
-  }
-  return Buffer.concat([
-    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
-    chunk("IHDR", header),
-    chunk("IDAT", zlib.deflateSync(rows)),
-    chunk("IEND", Buffer.alloc(0)),
-  ]);
-}
+// The stand-in hero's coat (host/standin/stand_in_art.cpp), which the test finds him by.
+const HERO_COLOUR = [47, 111, 224];
 
 // A short tone as a 16-bit mono WAV file.
 function toneWav(seconds = 0.2, rate = 8000) {
@@ -94,19 +55,19 @@ test("the page plays: the hero walks and strikes, the scenery moves, the HUD is 
   const changed = countIn(after, view, (p, x, y) => !near(p, before.at(x, y), 8));
   assert.ok(changed > 0.1 * 610 * 180, `only ${changed} pixels of the scenery changed`);
 
-  // The hero stands with his frame's left edge on x 180, his feet on the ground line.
+  // The hero stands in his frame, its left edge on x 180 and its foot on the
+  // ground line at 395, wherever the scenery has gone.
   const hero = (p) => near(p, HERO_COLOUR, 30);
   for (const img of [before, after]) {
-    const onEdge = countIn(img, [180, 280, 182, 394], hero);
-    const leftOfIt = countIn(img, [170, 280, 180, 394], hero);
-    assert.ok(onEdge > 150, `the hero's edge at x 180: ${onEdge} pixels`);
-    assert.equal(leftOfIt, 0, "nothing of the hero left of x 180");
+    const inFrame = countIn(img, [180, 267, 380, 395], hero);
+    assert.ok(inFrame > 150, `the hero in his frame: ${inFrame} pixels`);
+    assert.equal(countIn(img, [96, 267, 180, 395], hero), 0, "nothing of the hero left of x 180");
     assert.equal(countIn(img, [180, 396, 380, 400], hero), 0, "nothing of the hero below the ground line");
   }
 
   // The HUD: three red hearts, dark title and score lettering on the frame.
   for (const x of [255, 285, 315]) {
-    assert.ok(near(after.at(x, 565), [220, 20, 40], 40), `a heart at ${x}: ${after.at(x, 565)}`);
+    assert.ok(near(after.at(x, 565), [224, 24, 47], 40), `a heart at ${x}: ${after.at(x, 565)}`);
   }
   const dark = (p) => p.every((v) => v < 70);
   assert.ok(countIn(after, [264, 4, 533, 38], dark) > 80, "the title is drawn");
@@ -183,7 +144,9 @@ test("with no media of its own the page plays the stand-in sounds: the music loo
     },
     { frames: 0, start: false },
   );
-  const shipped = await page.evaluate(async () => (await (await fetch("media/index.json")).json()).filter((n) => n.endsWith(".wav")));
+  const shipped = await page.evaluate(async () =>
+    (await (await fetch("media/index.json")).json()).filter((n) => n.endsWith(".wav")),
+  );
   assert.ok(shipped.includes("music_01.wav") && shipped.some((n) => n.startsWith("jump_")), `${shipped}`);
   await page.waitForTimeout(300);
   assert.deepEqual(await page.evaluate(() => window.started), { music: 0, sounds: 0 }, "nothing before a gesture");
@@ -191,76 +154,6 @@ test("with no media of its own the page plays the stand-in sounds: the music loo
   await page.waitForFunction(() => window.started.music === 1);
   await page.keyboard.press("Space");
   await page.waitForFunction(() => window.started.sounds >= 1);
-  assert.deepEqual(errors, []);
-  await page.close();
-});
-
-test("the canvas host draws frames by the game's rules: origin, scale, tint, opacity and clip", async () => {
-  const { page, errors } = await openPage("?standins");
-  const result = await page.evaluate(async () => {
-    const { CanvasHost } = await import("./js/canvas-host.js");
-    const createCanvas = (w, h) => Object.assign(document.createElement("canvas"), { width: w, height: h });
-    // A sheet of two 2 x 2 frames, red then blue, and a white 4 x 4 picture.
-    const sheet = createCanvas(4, 2);
-    const s = sheet.getContext("2d");
-    s.fillStyle = "#f00";
-    s.fillRect(0, 0, 2, 2);
-    s.fillStyle = "#00f";
-    s.fillRect(2, 0, 2, 2);
-    const white = createCanvas(4, 4);
-    white.getContext("2d").fillStyle = "#fff";
-    white.getContext("2d").fillRect(0, 0, 4, 4);
-    const screen = createCanvas(800, 600);
-    const ctx = screen.getContext("2d");
-    const host = new CanvasHost({
-      context: ctx,
-      images: new Map([
-        ["sheet.png", sheet],
-        ["white.png", white],
-      ]),
-      createCanvas,
-    });
-    const two = host.loadTexture("Media\\Sheet.dds", 0, 2, 2, 1, 1, 0, 0, 1, 1, 2, 1);
-    const whole = host.loadTexture("Media\\WHITE.dds", 0, -1, -1, 0, 0, 0, 0, 1, 1, 1, 1);
-    const at = (x, y) => [...ctx.getImageData(x, y, 1, 1).data.slice(0, 3)];
-    const out = { sizes: [host.getFrameSize(two), host.getFrameSize(whole), host.getFrameSize(99)] };
-    host.beginFrame();
-    host.drawSprite(two, 10, 10, 1, 0, 0xffffffff, 1, 1, 0, 0, 1, 1); // blue, 9..10
-    host.drawSprite(two, 30, 10, 0, 0, 0xffffffff, 3, 3, 0, 0, 1, 1); // red, 27..32
-    host.drawSprite(two, 50, 10, 2, 0, 0xffffffff, 1, 1, 0, 0, 1, 1); // no such frame
-    host.drawSprite(whole, 60, 10, 0, 0, 0xff00ff00, 1, 1, 0, 0, 1, 1); // tinted green
-    host.drawSprite(whole, 70, 10, 0, 0, 0x80ffffff, 1, 1, 0, 0, 1, 1); // half opaque
-    host.setClip(80, 0, 82, 12);
-    host.drawSprite(whole, 80, 10, 0, 0, 0xffffffff, 1, 1, 0, 0, 1, 1); // clipped to 80..81 x 10..11
-    out.blue = [at(9, 9), at(10, 10), at(8, 10), at(11, 10)];
-    out.red = [at(27, 27 - 20), at(32, 12), at(26, 10), at(33, 10)];
-    out.none = at(50, 10);
-    out.green = at(61, 11);
-    out.half = at(71, 11);
-    out.clip = [at(81, 11), at(82, 11), at(81, 12)];
-    return out;
-  });
-  assert.deepEqual(result.sizes, [{ width: 2, height: 2 }, { width: 4, height: 4 }, null]);
-  assert.deepEqual(result.blue, [
-    [0, 0, 255],
-    [0, 0, 255],
-    [0, 0, 0],
-    [0, 0, 0],
-  ]);
-  assert.deepEqual(result.red, [
-    [255, 0, 0],
-    [255, 0, 0],
-    [0, 0, 0],
-    [0, 0, 0],
-  ]);
-  assert.deepEqual(result.none, [0, 0, 0]);
-  assert.deepEqual(result.green, [0, 255, 0]);
-  assert.ok(Math.abs(result.half[0] - 128) <= 2 && result.half.every((v) => v === result.half[0]), `${result.half}`);
-  assert.deepEqual(result.clip, [
-    [255, 255, 255],
-    [0, 0, 0],
-    [0, 0, 0],
-  ]);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -1,16 +1,26 @@
-// The WebAssembly game in Node with a recording host: start-up, the calls of
-// a frame, input, the end of the game, and fresh instances.
+// The WebAssembly game in Node, its calls traced into a recording host:
+// start-up, the calls of a frame, input, the end of the game, fresh
+// instances; the art its host chooses, the picture it draws, and no heap
+// allocation while a game plays.
 
 import test from "node:test";
 import assert from "node:assert/strict";
+import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { runGame, loadGameModule } from "../tools/run-game.js";
-import { commandPlayer, instantiateGame, Key, Message } from "../src/game-module.js";
+import { runGame, loadGameModule, parseInputs } from "../tools/run-game.js";
+import { commandPlayer, instantiateGame, Key, Message, SCREEN_WIDTH } from "../src/game-module.js";
 import { RecordingHost } from "../src/recording-host.js";
+import { solidDds, solidDxt1, solidPng } from "./pictures.js";
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const WASM = path.join(process.env.RAVELMOOR_WEB_OUT ?? path.join(ROOT, "out/web"), "ravelmoor.wasm");
+const SITE = process.env.RAVELMOOR_WEB_OUT ?? path.join(ROOT, "out/web");
+const WASM = path.join(SITE, "ravelmoor.wasm");
+const FONTS = {
+  regular: fs.readFileSync(path.join(SITE, "fonts/regular.ttf")),
+  bold: fs.readFileSync(path.join(SITE, "fonts/bold.ttf")),
+};
+const STRINGS = fs.readFileSync(path.join(SITE, "strings.txt"), "utf8");
 const F = Math.fround;
 
 // path, mode, frame w, h, origin x, y, region left, top, right, bottom, columns, rows
@@ -216,7 +226,7 @@ test("the same seed and inputs give the same calls; each instance starts afresh"
   // A new instance after a long game: module-load state again, not the old game's.
   const module = await loadGameModule(WASM);
   const host = new RecordingHost();
-  const game = await instantiateGame(module, host);
+  const game = await instantiateGame(module, { recorder: host, drawing: false });
   game.setSeed(9);
   game.initialize();
   game.update(1 / 60);
@@ -228,7 +238,7 @@ test("the same seed and inputs give the same calls; each instance starts afresh"
 test("every slot answers true, also before Initialize", async () => {
   const module = await loadGameModule(WASM);
   const host = new RecordingHost();
-  const game = await instantiateGame(module, host);
+  const game = await instantiateGame(module, { recorder: host });
   assert.equal(game.update(0.016), true);
   assert.equal(game.renderFrame(), true);
   assert.equal(game.handleKey(Message.KeyDown, Key.Right), true);
@@ -256,6 +266,9 @@ test("the command buffer plays every call into the host in order, with its argum
     bytes.set(new TextEncoder().encode(s), at * 4);
     at += (s.length + 3) >>> 2;
   };
+  (word(1), word(2), float(200), float(128), float(0), float(128), float(0), float(0), float(0.9766), float(1));
+  (word(5), word(8), word(9), string("Media\\KV_Tobrin.dds"));
+  (word(2), word(2), word(1), float(47), float(47));
   (word(17), word(3), float(180.5), float(-2.25), word(7), word(0x80ffffff), float(1), float(-1));
   (word(4), word(-1), float(0), float(600), word(39), float(0.5), word(0xffffffff), float(2), float(3));
   (float(0.25), float(0), float(0.75), float(1));
@@ -274,9 +287,29 @@ test("the command buffer plays every call into the host in order, with its argum
   const F = Math.fround;
   assert.deepEqual(
     host.calls.map((c) => c.op),
-    ["DrawSprite", "DrawSprite", "SetClip", "DrawText", "PlaySound", "PlayMusic", "StopSound", "Reserved", "EndGame"],
+    [
+      ...["LoadTexture", "GetFrameSize", "DrawSprite", "DrawSprite", "SetClip", "DrawText"],
+      ...["PlaySound", "PlayMusic", "StopSound", "Reserved", "EndGame"],
+    ],
   );
-  const [plain, full, clip, text, sound, music, stop, reserved, end] = host.calls;
+  const [load, size, plain, full, clip, text, sound, music, stop, reserved, end] = host.calls;
+  assert.deepEqual(load, {
+    op: "LoadTexture",
+    path: "Media\\KV_Tobrin.dds",
+    mode: 2,
+    frame_w: 200,
+    frame_h: 128,
+    origin_x: 0,
+    origin_y: 128,
+    left: 0,
+    top: 0,
+    right: F(0.9766),
+    bottom: 1,
+    columns: 5,
+    rows: 8,
+    id: 9,
+  });
+  assert.deepEqual(size, { op: "GetFrameSize", texture: 2, result: true, w: 47, h: 47 });
   assert.deepEqual(
     [plain.texture, plain.x, plain.y, plain.frame, plain.angle, plain.colour, plain.sx, plain.sy],
     [3, 180.5, -2.25, 7, 0, 0x80ffffff, 1, -1],
@@ -302,4 +335,116 @@ test("a command the reader does not know stops it with a message", () => {
   const buffer = new ArrayBuffer(16);
   new Uint32Array(buffer)[0] = 99;
   assert.throws(() => commandPlayer()(new RecordingHost(), { buffer }, 0, 1), /unknown command 99/);
+});
+
+// ---- The host in the module: art, picture, allocations --------------------------------
+// R, G, B, A of the picture at (x, y).
+const pixel = (picture, x, y) => [...picture.subarray((y * SCREEN_WIDTH + x) * 4, (y * SCREEN_WIDTH + x) * 4 + 4)];
+
+// The hearts of the HUD (24 x 24 about their centres, the first at 255, 563)
+// show whichever file of the page's the host chose for Heart.dds.
+async function heartWith(media) {
+  const run = await runGame({ wasmPath: WASM, seed: 1, frames: 2, drawing: true, media });
+  return { colour: pixel(run.game.picture(), 250, 558), art: run.game.art() };
+}
+
+test("a texture shows the DDS the game names, else a PNG of that name, else the stand-in, names in any case", async () => {
+  const green = [20, 200, 40];
+  const red = [210, 30, 30];
+  const file = (name, bytes) => ({ name, bytes: new Uint8Array(bytes) });
+  const standIn = await heartWith([]);
+  assert.deepEqual(standIn.art, { loaded: 0, standIns: 41 });
+  // name: files, the colour shown
+  const cases = [
+    [
+      "a DDS over the PNG beside it",
+      [file("heart.png", solidPng(24, 24, red)), file("heart.dds", solidDds(24, 24, green))],
+      green,
+    ],
+    ["a DDS in block compression", [file("heart.dds", solidDxt1(24, 24, 0x07e0))], [0, 255, 0]],
+    ["a PNG alone", [file("heart.png", solidPng(24, 24, red))], red],
+    ["a name in capitals", [file("HEART.PNG", solidPng(24, 24, red))], red],
+    [
+      "a damaged DDS gives way to the PNG",
+      [file("heart.dds", Buffer.from("DDS not really")), file("heart.png", solidPng(24, 24, red))],
+      red,
+    ],
+    [
+      "a picture past the size a picture may have gives way",
+      [file("heart.png", solidPng(24, 24, red)), file("heart.dds", solidDds(16385, 1, green))],
+      red,
+    ],
+    ["another picture's file changes nothing", [file("hearth.png", solidPng(24, 24, red))], standIn.colour.slice(0, 3)],
+  ];
+  for (const [name, media, colour] of cases) {
+    const shown = await heartWith(media);
+    assert.deepEqual(shown.colour, [...colour, 255], name);
+    const fromArt = media.some((f) => f.name.toLowerCase().startsWith("heart.")) ? 1 : 0;
+    assert.deepEqual(shown.art, { loaded: fromArt, standIns: 41 - fromArt }, name);
+  }
+});
+
+test("the picture is R, G, B, A bytes, every pixel opaque, and drawing changes none of the game's calls", async () => {
+  const inputs = [{ frame: 1, kind: "key", message: Message.KeyDown, key: Key.Right }];
+  const drawn = await runGame({
+    wasmPath: WASM,
+    seed: 2,
+    frames: 120,
+    inputs,
+    drawing: true,
+    fonts: FONTS,
+    strings: STRINGS,
+  });
+  const notDrawn = await runGame({ wasmPath: WASM, seed: 2, frames: 120, inputs });
+  assert.deepEqual(drawn.host.calls, notDrawn.host.calls);
+  const picture = drawn.game.picture();
+  assert.equal(picture.length, 800 * 600 * 4);
+  let opaque = 0;
+  const colours = new Set();
+  for (let i = 0; i < picture.length; i += 4) {
+    opaque += picture[i + 3] === 255 ? 1 : 0;
+    colours.add((picture[i] << 16) | (picture[i + 1] << 8) | picture[i + 2]);
+  }
+  assert.equal(opaque, 800 * 600);
+  assert.ok(colours.size > 50, `the frame is drawn: ${colours.size} colours`);
+  // The stand-in hearts are red: red in the first byte.
+  const [r, g, b] = pixel(picture, 255, 563);
+  assert.ok(r > 150 && g < 80 && b < 80, `a heart: ${[r, g, b]}`);
+});
+
+test("once a level is drawn, a frame allocates nothing on the heap unless it draws a text for the first time", async () => {
+  const script = fs.readFileSync(path.join(ROOT, "tests/web/inputs/walk_and_fight.txt"), "utf8");
+  const texts = new Set();
+  let newText = false;
+  const listener = (call) => {
+    if (call.op === "DrawText" && !texts.has(call.key)) {
+      texts.add(call.key);
+      newText = true;
+    }
+  };
+  let before = 0;
+  const allocating = [];
+  let quiet = 0;
+  await runGame({
+    wasmPath: WASM,
+    seed: 3,
+    frames: 3600,
+    inputs: parseInputs(script),
+    drawing: true,
+    fonts: FONTS,
+    strings: STRINGS,
+    keepCalls: false,
+    listener,
+    afterFrame: (frame, game) => {
+      const now = game.allocations();
+      if (frame > 0 && now !== before && !newText) {
+        allocating.push(`frame ${frame}: ${now - before}`);
+      }
+      quiet += now === before ? 1 : 0;
+      before = now;
+      newText = false;
+    },
+  });
+  assert.deepEqual(allocating, []);
+  assert.ok(quiet > 3000, `${quiet} frames without an allocation`);
 });

@@ -336,6 +336,8 @@ test("a game controller walks, jumps, strikes and pauses with Start", async () =
         pad.axes[0] = x;
       };
       Object.defineProperty(navigator, "getGamepads", { value: () => [pad] });
+      // The browser tells of a controller once it is used.
+      addEventListener("DOMContentLoaded", () => dispatchEvent(new Event("gamepadconnected")));
     });
   });
   // Sets the controller and lets a few animation frames go by, in which the

@@ -56,3 +56,22 @@ test("a short game rewinds to its first state and stays there; clear starts afre
   ring.clear();
   assert.deepEqual([ring.size, ring.top(), ring.stepBack()], [0, null, false]);
 });
+
+test("the ring copies each state into buffers of its own, which it reuses once it is full", () => {
+  const most = 50;
+  const ring = new RewindRing({ most });
+  const source = new Uint8Array(2);
+  const buffers = new Set();
+  for (let i = 0; i < most * 4; ++i) {
+    source.set(state(i));
+    ring.push(source, 1 / 60);
+    buffers.add(ring.top().buffer);
+  }
+  assert.equal(buffers.size, most, "one buffer a place");
+  assert.equal(ring.size, most);
+  // The states are copies: the caller's bytes changed under it after each push.
+  for (let i = most * 4 - 1; ring.size > 1; --i) {
+    assert.equal(number(ring.top()), i);
+    ring.stepBack();
+  }
+});

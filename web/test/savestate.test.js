@@ -20,10 +20,11 @@ const WASM = path.join(process.env.RAVELMOOR_WEB_OUT ?? path.join(ROOT, "out/web
 
 async function startGame(seed, otherTextures = 0) {
   const host = new RecordingHost({ keepCalls: false });
-  for (let i = 0; i < otherTextures; ++i) {
-    host.loadTexture("Other\\Picture.dds", 0, 8, 8, 0, 0, 0, 0, 1, 1, 1, 1);
-  }
-  const game = await instantiateGame(await loadGameModule(WASM), host);
+  const game = await instantiateGame(await loadGameModule(WASM), {
+    recorder: host,
+    drawing: false,
+    firstTextureId: 1 + otherTextures,
+  });
   game.setSeed(seed);
   game.initialize();
   return { host, game };
@@ -35,8 +36,8 @@ function play({ host, game }, frames) {
   const lines = [];
   host.listener = (call) => {
     const named = { ...call };
-    if (typeof call.texture === "number" && call.texture >= 1 && host.textures[call.texture - 1]) {
-      named.texture = host.textures[call.texture - 1].path;
+    if (typeof call.texture === "number" && host.textures.has(call.texture)) {
+      named.texture = host.textures.get(call.texture).path;
     }
     lines.push(JSON.stringify(named));
   };
@@ -57,7 +58,7 @@ function play({ host, game }, frames) {
 }
 
 test("a state saved in one instance goes on exactly in another whose host handed out other textures", async () => {
-  const fresh = await instantiateGame(await loadGameModule(WASM), new RecordingHost());
+  const fresh = await instantiateGame(await loadGameModule(WASM), { drawing: false });
   assert.equal(fresh.saveState(), null, "nothing to save before initialize");
   const first = await startGame(5);
   assert.equal(fresh.loadState(first.game.saveState()), false, "nor to load into");

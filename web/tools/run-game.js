@@ -1,48 +1,15 @@
-// Runs the WebAssembly game in Node with the recording host, as the native
-// headless player runs the native module: an optional fixed seed, Initialize,
-// then per frame the scripted inputs of that frame, Update(dt) and
-// RenderFrame.
+// Runs the WebAssembly game in Node with a trace into the recording host, as
+// the native headless player runs the native module: an optional fixed seed,
+// Initialize, then per frame the scripted inputs of that frame, Update(dt) and
+// RenderFrame. Nothing is drawn unless asked for, as in a headless run.
 //
-// An input script has one event a line ("#" starts a comment):
-//   FRAME key MESSAGE KEY          e.g. "30 key 256 39" presses the right arrow
-//   FRAME mouse MESSAGE X Y        e.g. "90 mouse 513 750 560" clicks there
-// Events are sent, in file order, before the Update of their frame.
+// The input scripts are web/src/input-script.js's.
 
 import fs from "node:fs";
 import { compileGame, instantiateGame } from "../src/game-module.js";
 import { RecordingHost } from "../src/recording-host.js";
 
-export function parseInputs(text) {
-  const events = [];
-  text.split("\n").forEach((raw, i) => {
-    const line = raw.replace(/#.*/, "").trim();
-    if (line === "") {
-      return;
-    }
-    const f = line.split(/\s+/);
-    const nums = f.filter((_, j) => j !== 1).map(Number);
-    const whole = nums.every(Number.isInteger) && nums[0] >= 0;
-    if (f[1] === "key" && f.length === 4 && whole) {
-      events.push({ frame: nums[0], kind: "key", message: nums[1], key: nums[2] });
-    } else if (f[1] === "mouse" && f.length === 5 && whole) {
-      events.push({ frame: nums[0], kind: "mouse", message: nums[1], x: nums[2], y: nums[3] });
-    } else {
-      throw new Error(
-        `input script line ${i + 1}: "${raw.trim()}" is not "FRAME key MSG KEY" or "FRAME mouse MSG X Y"`,
-      );
-    }
-  });
-  return events;
-}
-
-export function formatInputs(events) {
-  return events
-    .map((e) =>
-      e.kind === "key" ? `${e.frame} key ${e.message} ${e.key}` : `${e.frame} mouse ${e.message} ${e.x} ${e.y}`,
-    )
-    .join("\n")
-    .concat(events.length > 0 ? "\n" : "");
-}
+export { formatInputs, parseInputs } from "../src/input-script.js";
 
 const compiled = new Map();
 
@@ -58,7 +25,9 @@ export async function loadGameModule(wasmPath) {
 
 // Resolves to { host, game, frameEnds } after the run; `host.calls` holds
 // every call unless keepCalls is false (then only `listener` sees them), and
-// frameEnds[n] is the number of calls once frame n was rendered.
+// frameEnds[n] is the number of calls once frame n was rendered. `afterFrame(n,
+// game)` is called once frame n was rendered; `drawing`, `media`, `fonts` and
+// `strings` go to the instance (game-module.js).
 export async function runGame({
   wasmPath,
   seed = null,
@@ -67,10 +36,22 @@ export async function runGame({
   inputs = [],
   keepCalls = true,
   listener = null,
+  afterFrame = null,
+  drawing = false,
+  media = [],
+  fonts = null,
+  strings = "",
 }) {
   const module = await loadGameModule(wasmPath);
   const host = new RecordingHost({ keepCalls, listener });
-  const game = await instantiateGame(module, host, { log: (line) => process.stderr.write(`ravelmoor: ${line}\n`) });
+  const game = await instantiateGame(module, {
+    recorder: host,
+    drawing,
+    media,
+    fonts,
+    strings,
+    log: (line) => process.stderr.write(`ravelmoor: ${line}\n`),
+  });
   if (seed !== null) {
     game.setSeed(seed);
   }
@@ -90,6 +71,7 @@ export async function runGame({
     game.update(dt);
     game.renderFrame();
     frameEnds.push(host.calls.length);
+    afterFrame?.(frame, game);
   }
   return { host, game, frameEnds };
 }

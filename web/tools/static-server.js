@@ -16,6 +16,7 @@ const TYPES = {
   ".txt": "text/plain; charset=utf-8",
   ".wasm": "application/wasm",
   ".png": "image/png",
+  ".ttf": "font/ttf",
   ".wav": "audio/wav",
   ".mp3": "audio/mpeg",
 };
