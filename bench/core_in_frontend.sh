@@ -5,7 +5,10 @@
 # ceiling core (bench/ceiling_core.cpp: a fixed 800 × 600 picture and silence),
 # in turn in the same run, without run-ahead and with one frame of it; then the
 # ratio of the two, and the resident memory the game's core takes above the
-# ceiling's. Each figure is the median of the rounds.
+# ceiling's. A run of one frame is timed beside each long one: the frames a
+# second are those of play, the long run less that start (the frontend's and
+# the core's loading), and the start is printed on its own. Each figure is the
+# median of the rounds.
 # Usage: core_in_frontend.sh CORE INFO CEILING_CORE [FRAMES] [ROUNDS]
 set -euo pipefail
 
@@ -63,8 +66,8 @@ run_ahead_secondary_instance = "false"
 CFG
 
 # One run: prints its wall seconds and its largest resident size in kB.
-run() { # CORE_FILE CONFIG
-  python3 - "$out/cores/$1" "$out/$2" "$frames" <<'PY'
+run() { # CORE_FILE CONFIG [FRAMES]
+  python3 - "$out/cores/$1" "$out/$2" "${3:-$frames}" <<'PY'
 import resource, subprocess, sys, time
 core, config, frames = sys.argv[1:4]
 start = time.monotonic()
@@ -80,20 +83,24 @@ game=$(basename "$core")
 for mode in base ahead; do
   : >"$out/$mode.game" && : >"$out/$mode.ceiling"
   for r in $(seq "$rounds"); do
-    run "$game" "$mode.cfg" >>"$out/$mode.game"
-    run ceiling_libretro.so "$mode.cfg" >>"$out/$mode.ceiling"
+    paste -d' ' <(run "$game" "$mode.cfg") <(run "$game" "$mode.cfg" 1) >>"$out/$mode.game"
+    paste -d' ' <(run ceiling_libretro.so "$mode.cfg") <(run ceiling_libretro.so "$mode.cfg" 1) >>"$out/$mode.ceiling"
     echo "core_in_frontend: $mode round $r of $rounds done" >&2
   done
 done
 
-printf '%-22s %12s %12s %8s %8s\n' "frontend run" "core fps" "ceiling fps" "ratio" "goal"
+# Each line: the long run's seconds and resident kB, then the one frame's.
+play() { awk '{ print $1 - $3 }' "$1" | median; }
+start() { cut -d' ' -f3 "$1" | median; }
+printf '%-22s %12s %12s %8s %8s %14s\n' "frontend run" "core fps" "ceiling fps" "ratio" "goal" "start s (ceil)"
 for mode in base ahead; do
-  g=$(cut -d' ' -f1 "$out/$mode.game" | median)
-  c=$(cut -d' ' -f1 "$out/$mode.ceiling" | median)
+  g=$(play "$out/$mode.game")
+  c=$(play "$out/$mode.ceiling")
   goal=$([ $mode = base ] && echo 0.85 || echo 0.80)
   label=$([ $mode = base ] && echo "without run-ahead" || echo "run-ahead of 1 frame")
-  awk -v f="$frames" -v g="$g" -v c="$c" -v l="$label" -v goal="$goal" \
-    'BEGIN { printf "%-22s %12.1f %12.1f %8.2f %8s\n", l, f / g, f / c, c / g, goal }'
+  awk -v f="$((frames - 1))" -v g="$g" -v c="$c" -v l="$label" -v goal="$goal" \
+    -v gs="$(start "$out/$mode.game")" -v cs="$(start "$out/$mode.ceiling")" \
+    'BEGIN { printf "%-22s %12.1f %12.1f %8.2f %8s %7.2f (%.2f)\n", l, f / g, f / c, c / g, goal, gs, cs }'
 done
 gm=$(cut -d' ' -f2 "$out/base.game" | median)
 cm=$(cut -d' ' -f2 "$out/base.ceiling" | median)
