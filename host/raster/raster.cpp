@@ -76,25 +76,34 @@ inline std::uint32_t TintOver(std::uint32_t d, std::uint32_t t, std::uint32_t m)
     return Over(d, tinted, tinted >> 24);
 }
 
-// One colour `s` at opacity `a` over `n` picture words. Byte by byte, the
-// same rule for each channel (the alpha byte blends 255 over 255), so the
-// compiler can work on sixteen bytes at a time in 16-bit lanes.
+// One colour `s` at opacity `a` over `n` picture words. Each word is two
+// 16-bit lanes, each holding two channels; a lane's low byte and its high
+// byte are blended apart and put back, so the compiler works on eight lanes
+// at a time without widening to 16 bits and narrowing again. The alpha byte
+// goes through the same rule (255 over 255 stays 255).
 void BlendSpan(std::uint32_t* d, int n, std::uint32_t s, std::uint32_t a) {
     const std::uint32_t opaque = s | kOpaque;
-    std::uint8_t channel[4];
-    std::memcpy(channel, &opaque, 4);
-    std::uint16_t add[4];
-    for (int c = 0; c < 4; ++c) {
-        add[c] = static_cast<std::uint16_t>(channel[c] * a + 127);
+    // Lane 0 holds blue (low) and green (high), lane 1 red and alpha. The
+    // division by 255 below wants one more than the rule's 127.
+    std::uint16_t addLow[2], addHigh[2];
+    for (int lane = 0; lane < 2; ++lane) {
+        addLow[lane] = static_cast<std::uint16_t>(((opaque >> (16 * lane)) & 0xFFu) * a + 128);
+        addHigh[lane] = static_cast<std::uint16_t>(((opaque >> (16 * lane + 8)) & 0xFFu) * a + 128);
     }
     const std::uint16_t na = static_cast<std::uint16_t>(255 - a);
-    auto* bytes = reinterpret_cast<std::uint8_t*>(d);
+    auto* bytes = reinterpret_cast<unsigned char*>(d);
     for (int i = 0; i < n * 4; i += 4) {
-        for (int c = 0; c < 4; ++c) {
-            // x / 255 rounded down as the high half of x · 0x8081, shifted by 7.
-            const std::uint16_t x = static_cast<std::uint16_t>(bytes[i + c] * na + add[c]);
-            const auto high = static_cast<std::uint16_t>((std::uint32_t{x} * 0x8081u) >> 16);
-            bytes[i + c] = static_cast<std::uint8_t>(high >> 7);
+        for (int lane = 0; lane < 2; ++lane) {
+            std::uint16_t v;
+            std::memcpy(&v, bytes + i + 2 * lane, 2);
+            const auto low = static_cast<std::uint16_t>((v & 0xFFu) * na + addLow[lane]);
+            const auto high = static_cast<std::uint16_t>((v >> 8) * na + addHigh[lane]);
+            // With x = s·a + d·(255 − a) + 127, at most 255 · 255 + 127,
+            // x / 255 rounded down is the high half of (x + 1) · 257.
+            const auto l = static_cast<std::uint16_t>((std::uint32_t{low} * 257u) >> 16);
+            const auto h = static_cast<std::uint16_t>((std::uint32_t{high} * 257u) >> 16);
+            v = static_cast<std::uint16_t>(l | (h << 8));
+            std::memcpy(bytes + i + 2 * lane, &v, 2);
         }
     }
 }
