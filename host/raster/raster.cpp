@@ -5,7 +5,9 @@
 // partial pixels: an unscaled, untinted, unturned draw copies the opaque runs
 // (forwards or reversed), blends the partial ones and never looks at the
 // clear ones. Everything else (scale, tint, opacity, angle) goes pixel by
-// pixel through the general path.
+// pixel through the general path, except a frame of one colour scaled up
+// (the fade's black square), which is that colour over a rectangle, blended
+// as the player's rectangles are.
 //
 // Blending is source over in whole numbers, each channel
 // (s·a + d·(255 − a) + 127) / 255 rounded down, which is s itself at a = 255
@@ -76,27 +78,70 @@ inline std::uint32_t TintOver(std::uint32_t d, std::uint32_t t, std::uint32_t m)
     return Over(d, tinted, tinted >> 24);
 }
 
-// One colour `s` at opacity `a` over `n` picture words. Byte by byte, the
-// same rule for each channel (the alpha byte blends 255 over 255), so the
-// compiler can work on sixteen bytes at a time in 16-bit lanes.
-void BlendSpan(std::uint32_t* d, int n, std::uint32_t s, std::uint32_t a) {
-    const std::uint32_t opaque = s | kOpaque;
-    std::uint8_t channel[4];
-    std::memcpy(channel, &opaque, 4);
-    std::uint16_t add[4];
-    for (int c = 0; c < 4; ++c) {
-        add[c] = static_cast<std::uint16_t>(channel[c] * a + 127);
-    }
-    const std::uint16_t na = static_cast<std::uint16_t>(255 - a);
-    auto* bytes = reinterpret_cast<std::uint8_t*>(d);
-    for (int i = 0; i < n * 4; i += 4) {
-        for (int c = 0; c < 4; ++c) {
-            // x / 255 rounded down as the high half of x · 0x8081, shifted by 7.
-            const std::uint16_t x = static_cast<std::uint16_t>(bytes[i + c] * na + add[c]);
-            const auto high = static_cast<std::uint16_t>((std::uint32_t{x} * 0x8081u) >> 16);
-            bytes[i + c] = static_cast<std::uint8_t>(high >> 7);
+// One colour at opacity `a` over picture words, worked on as the words'
+// 16-bit lanes, two channels each: a lane's low and high bytes are blended
+// apart and put back, so the compiler works on eight lanes at a time without
+// widening to 16 bits and narrowing again. The alpha byte goes through the
+// same rule (255 over 255 stays 255).
+struct ConstantBlend {
+    // Lane 0 holds blue (low byte) and green, lane 1 red and alpha; each
+    // addend is s·a plus one more than the rule's 127, for the division.
+    std::uint16_t addLow[2], addHigh[2];
+    std::uint16_t na;
+
+    ConstantBlend(std::uint32_t s, std::uint32_t a) : na(static_cast<std::uint16_t>(255 - a)) {
+        const std::uint32_t opaque = s | kOpaque;
+        for (int lane = 0; lane < 2; ++lane) {
+            addLow[lane] = static_cast<std::uint16_t>(((opaque >> (16 * lane)) & 0xFFu) * a + 128);
+            addHigh[lane] = static_cast<std::uint16_t>(((opaque >> (16 * lane + 8)) & 0xFFu) * a + 128);
         }
     }
+    // One picture word, as four bytes.
+    void word(unsigned char* bytes) const {
+        for (int lane = 0; lane < 2; ++lane) {
+            std::uint16_t v;
+            std::memcpy(&v, bytes + 2 * lane, 2);
+            const auto low = static_cast<std::uint16_t>((v & 0xFFu) * na + addLow[lane]);
+            const auto high = static_cast<std::uint16_t>((v >> 8) * na + addHigh[lane]);
+            // With x = s·a + d·(255 − a) + 127, at most 255 · 255 + 127,
+            // x / 255 rounded down is the high half of (x + 1) · 257.
+            const auto l = static_cast<std::uint16_t>((std::uint32_t{low} * 257u) >> 16);
+            const auto h = static_cast<std::uint16_t>((std::uint32_t{high} * 257u) >> 16);
+            v = static_cast<std::uint16_t>(l | (h << 8));
+            std::memcpy(bytes + 2 * lane, &v, 2);
+        }
+    }
+    // `n` picture words: eight at a time (two vectors each pass), then the rest.
+    void span(std::uint32_t* d, int n) const {
+        auto* bytes = reinterpret_cast<unsigned char*>(d);
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            for (int k = 0; k < 8; ++k) {
+                word(bytes + 4 * (i + k));
+            }
+        }
+        for (; i < n; ++i) {
+            word(bytes + 4 * i);
+        }
+    }
+};
+
+// True when every texel of `source` is the same, which is then `texel`.
+// Row by row with no branch inside a row, so the compiler can widen it.
+bool OneColour(const std::uint32_t* texels, int width, const PixelRect& source, std::uint32_t& texel) {
+    const std::uint32_t* first = texels + static_cast<std::size_t>(source.y) * width + source.x;
+    texel = *first;
+    for (int y = 0; y < source.h; ++y) {
+        const std::uint32_t* row = first + static_cast<std::size_t>(y) * width;
+        std::uint32_t differs = 0;
+        for (int x = 0; x < source.w; ++x) {
+            differs |= row[x] ^ texel;
+        }
+        if (differs != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // One texel (0xAARRGGBB) onto one picture word.
@@ -371,6 +416,15 @@ void Raster::drawRuns(const Texture& t, const SpritePlacement& p, const ClipRect
 void Raster::drawScaled(const Texture& t, const SpritePlacement& p, const ClipRect& on, std::uint32_t colour) {
     const PixelRect& s = p.source;
     const std::int64_t w = p.screen.w, h = p.screen.h;
+    // A frame of one colour (the fade's black square) shows that colour all
+    // over the rectangle. Looked for only when the frame is much smaller
+    // than what it covers, so the look costs little beside the draw.
+    const std::int64_t covered = std::int64_t{on.right - on.left} * (on.bottom - on.top);
+    std::uint32_t raw = 0;
+    if (std::int64_t{s.w} * s.h * 4 <= covered && OneColour(t.texels.data(), t.width, s, raw)) {
+        blendRect(on, colour == kPlain ? raw : Tint(raw, colour));
+        return;
+    }
     // Each screen column's image column, the texel under its centre, as
     // spans of screen columns that show the same image column.
     int spans = 0;
@@ -402,7 +456,7 @@ void Raster::drawScaled(const Texture& t, const SpritePlacement& p, const ClipRe
             if (a == 255) {
                 std::fill(dst + begin, dst + end, texel);
             } else if (a != 0) {
-                BlendSpan(dst + begin, end - begin, texel, a);
+                ConstantBlend(texel, a).span(dst + begin, end - begin);
             }
         }
     }
@@ -463,15 +517,22 @@ void Raster::fillRect(const PixelRect& rect, std::uint32_t argb) {
     if (drawnRects != nullptr) {
         drawnRects->push_back(on);
     }
+    blendRect(on, argb);
+}
+
+void Raster::blendRect(const ClipRect& on, std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    if (a == 0) {
+        return;
+    }
     const int n = on.right - on.left;
+    const ConstantBlend blend(argb, a);
     for (int y = on.top; y < on.bottom; ++y) {
         std::uint32_t* dst = pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth + on.left;
         if (a == 255) {
             std::fill(dst, dst + n, argb);
         } else {
-            for (int i = 0; i < n; ++i) {
-                dst[i] = Over(dst[i], argb, a);
-            }
+            blend.span(dst, n);
         }
     }
 }

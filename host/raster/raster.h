@@ -102,6 +102,8 @@ private:
     void drawScaled(const Texture& t, const SpritePlacement& p, const ClipRect& on, std::uint32_t colour);
     void drawTurned(const Texture& t, const SpritePlacement& p, std::uint32_t colour, int pivotX, int pivotY,
                     double degrees);
+    // One colour (0xAARRGGBB, top byte opacity) over a rectangle already clipped.
+    void blendRect(const ClipRect& on, std::uint32_t argb);
 
     std::vector<std::uint32_t> pixels_;
     std::map<int, std::unique_ptr<Texture>> textures_;

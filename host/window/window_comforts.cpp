@@ -1,18 +1,15 @@
-// What the player adds around the game in the window: the pause (by key, by
-// Start, and by itself when the window loses the focus or is minimised), the
-// player's own keys for the pause and the volume, the controllers' presses as
-// the game's keys, and what it draws over its copy of the game's frame.
+// The player's comforts in the window: the pause, the player's own keys and
+// the controllers, and what they draw over the game.
 //
 // [SECTION] The pause
 // [SECTION] The player's keys and the controllers
 // [SECTION] Over the game
-#include <SDL.h>
+#include "window/window_comforts.h"
 
 #include "media/sound.h"
 #include "raster/text_drawer.h"
 #include "screens/screens.h"
 #include "window/keymap.h"
-#include "window/window_play.h"
 #include "window/window_screen.h"
 
 namespace {
@@ -20,36 +17,43 @@ namespace {
 constexpr Uint64 kVolumeNoteMilliseconds = 1500;
 } // namespace
 
+WindowComforts::WindowComforts(WindowGame& game, const Options& o) : game_(game) {
+    volume_.music = o.musicVolume;
+    volume_.sound = o.soundVolume;
+    volume_.muted = o.mute;
+    volume_.applyTo(game_.sound);
+}
+
 // [SECTION] The pause ---------------------------------------------------------------------------
 
 // While paused the game hears nothing and is neither updated nor drawn: the
 // keys held are let go first (as the game would hear from a key released),
 // and the time spent paused is not handed to the next Update. A recording
 // therefore holds no trace of the pause.
-void WindowPlay::setPaused(bool paused) {
-    if (paused == paused_ || (paused && ended_)) {
+void WindowComforts::setPaused(bool paused) {
+    if (paused == game_.paused || (paused && game_.ended)) {
         return;
     }
     if (paused) {
-        releaseAll();
+        game_.releaseAll();
     }
-    paused_ = paused;
-    sound_.pause(paused);
-    last_ = SDL_GetPerformanceCounter();
+    game_.paused = paused;
+    game_.sound.pause(paused);
+    game_.last = SDL_GetPerformanceCounter();
 }
 
-void WindowPlay::showPaused() {
+void WindowComforts::showPaused() {
     drawOverlays();
-    text_.endFrame();
-    screen_.present(over_.pixels());
-    last_ = SDL_GetPerformanceCounter();
+    game_.text.endFrame();
+    game_.screen.present(game_.over.pixels());
+    game_.last = SDL_GetPerformanceCounter();
 }
 
 // A window minimised or out of the focus pauses the player's own game. (Not
 // one merely hidden: X hides and shows a new window once as it maps it.)
-void WindowPlay::autoPause(const SDL_WindowEvent& e) {
+void WindowComforts::autoPause(const SDL_WindowEvent& e) {
     const bool away = e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED;
-    if (away && playerPlays_) {
+    if (away && game_.playerPlays) {
         setPaused(true);
     }
 }
@@ -58,11 +62,11 @@ void WindowPlay::autoPause(const SDL_WindowEvent& e) {
 
 // P and Pause, the volume keys and M are the player's, whatever the game is
 // doing; true when `key` was one of them.
-bool WindowPlay::playerKey(SDL_Keycode key) {
+bool WindowComforts::playerKey(SDL_Keycode key) {
     switch (key) {
     case SDLK_p:
     case SDLK_PAUSE:
-        setPaused(!paused_);
+        setPaused(!game_.paused);
         return true;
     case SDLK_m:
         volume_.toggleMute();
@@ -79,7 +83,7 @@ bool WindowPlay::playerKey(SDL_Keycode key) {
     default:
         return false;
     }
-    volume_.applyTo(sound_);
+    volume_.applyTo(game_.sound);
     volumeChanged_ = true;
     volumeNoteUntil_ = SDL_GetTicks64() + kVolumeNoteMilliseconds;
     return true;
@@ -88,29 +92,29 @@ bool WindowPlay::playerKey(SDL_Keycode key) {
 // A controller's presses go to the game as the keyboard's keys would, through
 // the same input (and so into a recording); Start pauses, or plays again on
 // the end screen.
-void WindowPlay::padEvent(const SDL_Event& e) {
+void WindowComforts::padEvent(const SDL_Event& e) {
     padActions_.clear();
     if (!pads_.handle(e, padActions_)) {
         return;
     }
     for (const PadAction& a : padActions_) {
         if (a.kind != PadAction::KeyUp) {
-            playerPressed();
+            game_.playerPressed();
         }
         if (a.kind == PadAction::Pause) {
-            if (ended_) {
-                playAgain_ = true;
+            if (game_.ended) {
+                game_.playAgain = true;
             } else {
-                setPaused(!paused_);
+                setPaused(!game_.paused);
             }
-        } else if (!ended_ && !paused_ && playerPlays_) {
+        } else if (!game_.ended && !game_.paused && game_.playerPlays) {
             const bool down = a.kind == PadAction::KeyDown;
             if (down) {
-                held_.insert(a.key);
+                game_.held.insert(a.key);
             } else {
-                held_.erase(a.key);
+                game_.held.erase(a.key);
             }
-            run_.input().key(down ? kMessageKeyDown : kMessageKeyUp, static_cast<std::uint32_t>(a.key));
+            game_.driver.input().key(down ? kMessageKeyDown : kMessageKeyUp, static_cast<std::uint32_t>(a.key));
         }
     }
 }
@@ -120,25 +124,25 @@ void WindowPlay::padEvent(const SDL_Event& e) {
 // The pause screen, the controls hint and the volume note, drawn over the end
 // screen or over a copy of the game's frame (the game's own screen is left as
 // it drew it); false when there is nothing to draw.
-bool WindowPlay::drawOverlays() {
-    const bool hint = hint_ && !ended_ && !paused_;
+bool WindowComforts::drawOverlays() {
+    const bool hint = game_.hint && !game_.ended && !game_.paused;
     const bool note = SDL_GetTicks64() < volumeNoteUntil_;
-    if (!hint && !note && !paused_) {
+    if (!hint && !note && !game_.paused) {
         return false;
     }
-    if (!ended_) {
-        CopyGameFrame(raster_, over_);
+    if (!game_.ended) {
+        CopyGameFrame(game_.raster, game_.over);
     }
-    if (paused_) {
-        DrawPauseScreen(over_, text_);
+    if (game_.paused) {
+        DrawPauseScreen(game_.over, game_.text);
     }
     if (hint) {
-        const HintKeys named{keys_.nameOf(kKeyLeft), keys_.nameOf(kKeyRight), keys_.nameOf(kKeySpace),
-                             keys_.nameOf('A'),      keys_.nameOf('S'),       keys_.nameOf('D')};
-        DrawControlsHint(over_, text_, named);
+        const HintKeys named{game_.keys.nameOf(kKeyLeft), game_.keys.nameOf(kKeyRight), game_.keys.nameOf(kKeySpace),
+                             game_.keys.nameOf('A'),      game_.keys.nameOf('S'),       game_.keys.nameOf('D')};
+        DrawControlsHint(game_.over, game_.text, named);
     }
     if (note) {
-        DrawVolumeNote(over_, text_, volume_.music, volume_.sound, volume_.muted);
+        DrawVolumeNote(game_.over, game_.text, volume_.music, volume_.sound, volume_.muted);
     }
     return true;
 }

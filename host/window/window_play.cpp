@@ -1,6 +1,6 @@
 // Game after game in the window: the loop, starting a game on a fresh host,
-// playing again, the frame step, and the end screen. The window's events are
-// handled in window_events.cpp.
+// playing again, the frame step, and the end screen. The window's events,
+// the player's comforts and the savestates are parts of their own below.
 //
 // [SECTION] Games
 // [SECTION] The frame step
@@ -23,122 +23,105 @@ void WindowFail(const std::string& message) {
 }
 
 WindowPlay::WindowPlay(const WindowParts& parts)
-    : run_(parts.run), o_(parts.run.options()), keys_(parts.keys), screen_(parts.screen), notes_(parts.notes),
-      raster_(parts.raster), text_(parts.text), sound_(parts.sound), playerPlays_(parts.run.playerPlays()),
-      ticks_(static_cast<double>(SDL_GetPerformanceFrequency())),
+    : game_(parts), states_(game_), comforts_(game_, parts.run.options()), events_(game_, comforts_, states_),
+      o_(parts.run.options()), notes_(parts.notes), ticks_(static_cast<double>(SDL_GetPerformanceFrequency())),
       // The default table holds the player's own games; a table named on the
       // command line takes the autopilot's too. (A replay watched here ends
       // with the recording, before any end screen.)
       scoresPath_(!o_.scoresPath.empty() ? o_.scoresPath
-                  : playerPlays_         ? DefaultScoresPath()
+                  : game_.playerPlays    ? DefaultScoresPath()
                                          : std::string()) {
-    volume_.music = o_.musicVolume;
-    volume_.sound = o_.soundVolume;
-    volume_.muted = o_.mute;
-    volume_.applyTo(sound_);
-    run_.hooks.beforeRender = [this]() { raster_.beginFrame(); };
+    game_.driver.hooks.beforeRender = [this]() { game_.raster.beginFrame(); };
 }
 
 WindowPlay::~WindowPlay() {
-    run_.hooks = {};
+    game_.driver.hooks = {};
 }
 
 void WindowPlay::run() {
     std::string passedOver;
-    if (std::string why; !pads_.open(why, &passedOver)) {
+    if (std::string why; !comforts_.openControllers(why, &passedOver)) {
         notes_("controllers", why);
     }
     if (!passedOver.empty()) {
         notes_("controllers", passedOver);
     }
     startGame();
-    last_ = SDL_GetPerformanceCounter();
-    while (running_) {
+    game_.last = SDL_GetPerformanceCounter();
+    while (game_.running) {
         const Uint32 frameStart = SDL_GetTicks();
-        handleEvents();
-        if (!running_) {
+        events_.handle();
+        if (!game_.running) {
             break;
         }
-        if (playAgain_ && !startAgain()) {
+        if (game_.playAgain && !startAgain()) {
             break;
         }
-        if (paused_) {
-            showPaused(); // no Update, no RenderFrame
+        if (game_.paused) {
+            comforts_.showPaused(); // no Update, no RenderFrame
             pace(frameStart);
             continue;
         }
         const double elapsed = clock();
-        if (rewinding_) {
+        if (states_.rewinding()) {
             // From the end screen too: back into the last seconds of the game.
-            leaveEndScreen();
-            if (run_.rewindStep()) {
-                showNotice("Player_Rewinding");
+            game_.leaveEndScreen();
+            if (game_.driver.rewindStep()) {
+                states_.showNotice("Player_Rewinding");
             }
-        } else if (!ended_) {
+        } else if (!game_.ended) {
             stepGame(elapsed);
         } else {
-            run_.idleFrame();
+            game_.driver.idleFrame();
         }
-        if (ended_) {
+        if (game_.ended) {
             drawEndScreen();
         }
-        const bool overlaid = drawOverlays();
-        text_.endFrame();
-        takeScreenshots(ended_ || overlaid ? over_ : raster_);
-        const bool noticed = drawNotice(overlaid);
-        screen_.present(ended_ || overlaid || noticed ? over_.pixels() : raster_.pixels());
-        if (o_.framesGiven && run_.shownFrames() >= o_.frames && !run_.replaying()) {
-            running_ = false;
+        const bool overlaid = comforts_.drawOverlays();
+        game_.text.endFrame();
+        takeScreenshots(game_.ended || overlaid ? game_.over : game_.raster);
+        const bool noticed = states_.drawNotice(overlaid);
+        game_.screen.present(game_.ended || overlaid || noticed ? game_.over.pixels() : game_.raster.pixels());
+        if (o_.framesGiven && game_.driver.shownFrames() >= o_.frames && !game_.driver.replaying()) {
+            game_.running = false;
         }
         pace(frameStart);
     }
-    run_.finishRecording();
-    sound_.stopAll();
-    run_.close();
-    sound_.close();
+    game_.driver.finishRecording();
+    game_.sound.stopAll();
+    game_.driver.close();
+    game_.sound.close();
 }
 
 // [SECTION] Games -------------------------------------------------------------------------------
 
 // A fresh host and screen for a game, then its Initialize.
 void WindowPlay::startGame() {
-    hint_ = playerPlays_;
+    game_.hint = game_.playerPlays;
     board_.reset();
     entered_ = false;
-    if (!run_.startGame(GameOutputs{&notes_, &raster_, &text_, sound_.isOpen() ? &sound_ : nullptr}) || run_.over()) {
-        running_ = false; // a state the game refuses, or a replay of no frames
+    if (!game_.driver.startGame(
+            GameOutputs{&notes_, &game_.raster, &game_.text, game_.sound.isOpen() ? &game_.sound : nullptr}) ||
+        game_.driver.over()) {
+        game_.running = false; // a state the game refuses, or a replay of no frames
     }
 }
 
 // Play again: the module loaded afresh and a new game on it. False if the
 // module cannot be loaded again.
 bool WindowPlay::startAgain() {
-    playAgain_ = false;
-    ended_.reset();
-    held_.clear();
-    sound_.stopAll();
-    if (!run_.playAgain()) {
+    game_.playAgain = false;
+    game_.ended.reset();
+    game_.held.clear();
+    game_.sound.stopAll();
+    if (!game_.driver.playAgain()) {
         return false;
     }
-    raster_.dropTextures();
+    game_.raster.dropTextures();
     startGame();
     SDL_ShowCursor(SDL_DISABLE);
-    last_ = SDL_GetPerformanceCounter();
-    return running_;
-}
-
-// The first key press, click or controller button takes the controls hint
-// away, and a game that waited for it begins with it.
-void WindowPlay::playerPressed() {
-    hint_ = false;
-    run_.playerPressed();
-}
-
-void WindowPlay::releaseAll() {
-    for (const int vk : held_) {
-        run_.input().key(kMessageKeyUp, static_cast<std::uint32_t>(vk));
-    }
-    held_.clear();
+    game_.last = SDL_GetPerformanceCounter();
+    return game_.running;
 }
 
 // [SECTION] The frame step ----------------------------------------------------------------------
@@ -146,19 +129,19 @@ void WindowPlay::releaseAll() {
 // The time since the last frame shown (a replay and --dt have their own).
 double WindowPlay::clock() {
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double elapsed = static_cast<double>(now - last_) / ticks_;
-    last_ = now;
+    const double elapsed = static_cast<double>(now - game_.last) / ticks_;
+    game_.last = now;
     return elapsed;
 }
 
 // A frame of the game into the raster; a replay stops where it is
 // over or went its own way, and a game that has ended shows the end screen.
 void WindowPlay::stepGame(double elapsed) {
-    run_.step(elapsed);
-    if (run_.over()) {
-        running_ = false;
-    } else if (!run_.replaying() && run_.ended()) {
-        endGame(run_.finished());
+    game_.driver.step(elapsed);
+    if (game_.driver.over()) {
+        game_.running = false;
+    } else if (!game_.driver.replaying() && game_.driver.ended()) {
+        endGame(game_.driver.finished());
     }
 }
 
@@ -166,7 +149,7 @@ void WindowPlay::stepGame(double elapsed) {
 // for the display has already spent it; one that does not (no vsync, or a
 // driver that claims it and returns at once) waits here.
 void WindowPlay::pace(Uint32 frameStart) const {
-    const double frameMs = 1000.0 / screen_.refreshRate;
+    const double frameMs = 1000.0 / game_.screen.refreshRate;
     const Uint32 spent = SDL_GetTicks() - frameStart;
     if (spent + 1 < frameMs) {
         SDL_Delay(static_cast<Uint32>(frameMs - spent));
@@ -180,24 +163,16 @@ void WindowPlay::pace(Uint32 frameStart) const {
 // A game the quick slot or the rewind took back into play keeps the place
 // its first finished end gave it: it is entered once.
 void WindowPlay::endGame(bool finished) {
-    const int score = *run_.score();
+    const int score = *game_.driver.score();
     if (!entered_) {
         board_ = keepScore(score, finished);
         entered_ = finished;
     }
-    ended_.emplace(score, board_);
+    game_.ended.emplace(score, board_);
     lastScore_ = score;
     lastFinished_ = finished;
-    releaseAll();
+    game_.releaseAll();
     SDL_ShowCursor(SDL_ENABLE);
-}
-
-// A state loaded on the end screen takes the game back into play.
-void WindowPlay::leaveEndScreen() {
-    if (ended_) {
-        ended_.reset();
-        SDL_ShowCursor(SDL_DISABLE);
-    }
 }
 
 // The game in the best-scores table, if the run keeps one; what the end
@@ -224,17 +199,18 @@ std::optional<ScoreBoard> WindowPlay::keepScore(int score, bool finished) {
 
 // The last game frame with the end screen over it.
 void WindowPlay::drawEndScreen() {
-    CopyGameFrame(raster_, over_);
-    ended_->draw(over_, text_);
+    CopyGameFrame(game_.raster, game_.over);
+    game_.ended->draw(game_.over, game_.text);
 }
 
 // Screenshots are of the picture as drawn, before the notice and the present.
 void WindowPlay::takeScreenshots(const Raster& shown) {
     for (const ScreenshotRequest& s : o_.screenshots) {
-        if (s.frame == run_.shownFrames()) {
+        if (s.frame == game_.driver.shownFrames()) {
             std::string error;
             if (WritePicturePng(shown.pixels(), kScreenWidth, kScreenHeight, s.file, error)) {
-                std::fprintf(InfoStream(o_), "screenshot: %s (frame %ld)\n", s.file.c_str(), run_.shownFrames());
+                std::fprintf(InfoStream(o_), "screenshot: %s (frame %ld)\n", s.file.c_str(),
+                             game_.driver.shownFrames());
                 std::fflush(InfoStream(o_));
             } else {
                 WindowFail(error);

@@ -250,6 +250,88 @@ TEST_F(RasterTest, AFadedRowKeepsItsOrderMirroredAndScaled) {
     }
 }
 
+// A frame of one colour scaled far up (the fade's black square) and a
+// rectangle of the player's screens blend one colour over what is under
+// them, here a picture holding every value of every channel; each expected
+// pixel is the rule worked out for that pixel alone. The sprite is 259
+// pixels wide, so the last few of a row are not a whole group of eight.
+TEST_F(RasterTest, OneColourOverAWholeRectangleBlendsEachPixelByTheRule) {
+    const auto tint = [](std::uint32_t t, std::uint32_t m) {
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            out |= (((t >> shift) & 0xFFu) * ((m >> shift) & 0xFFu) / 255) << shift;
+        }
+        return out;
+    };
+    const auto over = [](std::uint32_t d, std::uint32_t s) {
+        const std::uint32_t a = s >> 24;
+        std::uint32_t out = kBlack;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const std::uint32_t sc = (s >> shift) & 0xFFu, dc = (d >> shift) & 0xFFu;
+            out |= ((sc * a + dc * (255 - a) + 127) / 255) << shift;
+        }
+        return out;
+    };
+    // Under the sprite: 256 × 3 texels, red rising, green falling, blue
+    // stepping by 7 (every value once a row), on black.
+    std::vector<std::uint32_t> ramp;
+    for (std::uint32_t y = 0; y < 3; ++y) {
+        for (std::uint32_t x = 0; x < 256; ++x) {
+            ramp.push_back(kBlack | (x << 16) | ((255 - x) << 8) | ((x * 7 + y * 85) & 0xFFu));
+        }
+    }
+    const auto under = [&](int x, int y) {
+        return x < 256 && y < 3 ? ramp[static_cast<std::size_t>(y) * 256 + x] : kBlack;
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t texel, colour;
+    } const cases[] = {
+        {"the fade's black", kBlack, 0x52FFFFFF},   {"a tinted colour", 0xFF3366CC, 0xC0FF8040},
+        {"a half clear texel", 0x80FFFFFF, kWhite}, {"nearly clear", 0x01FFFFFF, kWhite},
+        {"nearly opaque", 0xFFFFFFFF, 0xFE40C080},  {"wholly opaque", 0xFF20A0E0, kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        raster.dropTextures();
+        Load(1, 256, 3, ramp, Frames(256, 3));
+        Load(2, 7, 7, std::vector<std::uint32_t>(49, c.texel), Frames(7, 7));
+        const std::uint32_t shown = tint(c.texel, c.colour);
+        for (const bool rectangle : {false, true}) {
+            SCOPED_TRACE(rectangle ? "a rectangle" : "a sprite");
+            raster.beginFrame();
+            Draw(1, 0, 0);
+            if (rectangle) {
+                raster.fillRect(PixelRect{0, 0, 259, 259}, shown);
+            } else {
+                Draw(2, 0, 0, 0, c.colour, 37, 37);
+            }
+            int wrong = 0;
+            for (int y = 0; y < 260; ++y) {
+                for (int x = 0; x < 260; ++x) {
+                    const std::uint32_t expected = x < 259 && y < 259 ? over(under(x, y), shown) : under(x, y);
+                    if (At(x, y) != expected && ++wrong <= 3) {
+                        ADD_FAILURE() << "at " << x << ", " << y << ": " << std::hex << At(x, y) << " not " << expected;
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+// One texel unlike the rest keeps the frame from being drawn as one colour.
+TEST_F(RasterTest, AFrameWithOneOddTexelIsDrawnTexelByTexel) {
+    std::vector<std::uint32_t> texels(49, kBlack);
+    texels[48] = kWhite;
+    Load(1, 7, 7, texels, Frames(7, 7));
+    Draw(1, 0, 0, 0, kWhite, 37, 37);
+    EXPECT_EQ(At(6 * 37 - 1, 6 * 37 - 1), kBlack);
+    EXPECT_EQ(At(6 * 37, 6 * 37), kWhite);
+    EXPECT_EQ(At(7 * 37 - 1, 7 * 37 - 1), kWhite);
+    EXPECT_EQ(LitCount(), 37 * 37);
+}
+
 // [SECTION] Clips -------------------------------------------------------------------------------
 TEST_F(RasterTest, TheClipKeepsDrawsInsideWithRightAndBottomExclusive) {
     Solid(1, 64, 64, 1, 1);
