@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "libretro/frontend_api.h"
+#include "core/frontend_api.h"
 
 namespace {
 constexpr unsigned kWidth = 800, kHeight = 600;

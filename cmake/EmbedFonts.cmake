@@ -1,5 +1,5 @@
 # Writes OUT, a C++ source that carries the font files REGULAR and BOLD as
-# byte arrays and hands them out through BuiltInFont (libretro/core_fonts.h):
+# byte arrays and hands them out through BuiltInFont (core/core_fonts.h):
 # the Windows frontend core draws its text with the same fonts as the Linux
 # one, with no font file to find on the frontend's machine.
 #   cmake -DOUT=file.cpp -DREGULAR=DejaVuSans.ttf -DBOLD=DejaVuSans-Bold.ttf -P EmbedFonts.cmake
@@ -20,7 +20,7 @@ font_array(kBold ${BOLD} bold)
 get_filename_component(regular_name ${REGULAR} NAME)
 get_filename_component(bold_name ${BOLD} NAME)
 file(WRITE ${OUT}.new "// Made by the build (cmake/EmbedFonts.cmake) from ${regular_name} and ${bold_name}.
-#include \"libretro/core_fonts.h\"
+#include \"core/core_fonts.h\"
 
 namespace {
 ${regular}

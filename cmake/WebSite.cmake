@@ -50,7 +50,7 @@ set(cxx "$ENV{CXX}")
 if(cxx STREQUAL "")
   set(cxx c++)
 endif()
-execute_process(COMMAND ${cxx} -std=c++20 -O2 -I ${SOURCE}/host ${SOURCE}/host/tools/export_sounds.cpp
+execute_process(COMMAND ${cxx} -std=c++20 -O2 -I ${SOURCE}/host ${SOURCE}/player/tools/export_sounds.cpp
     ${SOURCE}/host/standin/stand_in_sound.cpp ${SOURCE}/host/standin/stand_in_tune.cpp -o ${WORK}/export-sounds
   RESULT_VARIABLE rc)
 if(rc EQUAL 0)

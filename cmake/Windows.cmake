@@ -60,7 +60,7 @@ if(RAVELMOOR_WINE_TEST_HOST)
   set(core_tests ${PROJECT_SOURCE_DIR}/tests/libretro)
   add_executable(ravelmoor-core-runs ${core_tests}/core_runs.cpp ${core_tests}/test_frontend.cpp
     ${core_tests}/core_library_windows.cpp)
-  target_include_directories(ravelmoor-core-runs PRIVATE ${PROJECT_SOURCE_DIR}/host)
+  target_include_directories(ravelmoor-core-runs PRIVATE ${PROJECT_SOURCE_DIR}/host ${PROJECT_SOURCE_DIR})
   target_link_options(ravelmoor-core-runs PRIVATE -static -static-libgcc -static-libstdc++)
   set_target_properties(ravelmoor-core-runs PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   install(TARGETS ravelmoor-core-runs RUNTIME DESTINATION .)

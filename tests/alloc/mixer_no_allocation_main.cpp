@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/mixer.h"
 #include "counting_new.h"
-#include "libretro/mixer.h"
 #include "media/media.h"
 #include "media/sound_bank.h"
 #include "standin/stand_in_sound.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "libretro/frontend_api.h"
+#include "core/frontend_api.h"
 
 // Every function the API requires of a core, by name.
 extern const char* const kCoreFunctions[25];

@@ -1,12 +1,12 @@
 // Finding the media: the system directory's folder, the one a content file
 // lies in, or a pack.
-#include "libretro/core_content.h"
+#include "core/core_content.h"
 
 #include <cctype>
 #include <cstring>
 #include <filesystem>
 
-#include "libretro/zip_pack.h"
+#include "core/zip_pack.h"
 
 namespace fs = std::filesystem;
 

@@ -1,10 +1,10 @@
 // The frontend's input as the game's keys and mouse.
-#include "libretro/core_input.h"
+#include "core/core_input.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "libretro/frontend_api.h"
+#include "core/frontend_api.h"
 #include "play/game_keys.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // No fonts built in: the core reads the player's font files.
-#include "libretro/core_fonts.h"
+#include "core/core_fonts.h"
 
 std::vector<std::uint8_t> BuiltInFont(bool) {
     return {};

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "libretro/core_game.h"
-#include "libretro/frontend_api.h"
+#include "core/core_game.h"
+#include "core/frontend_api.h"
 
 // The options as the frontend's SET_VARIABLES wants them, ending with a
 // pair of nulls; the array lives as long as the core.

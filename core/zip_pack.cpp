@@ -8,7 +8,7 @@
 // [SECTION] The directory
 // [SECTION] The entries
 // [SECTION] Reading an entry
-#include "libretro/zip_pack.h"
+#include "core/zip_pack.h"
 
 #include <zlib.h>
 

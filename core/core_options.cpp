@@ -1,5 +1,5 @@
 // The core options and what their values mean.
-#include "libretro/core_options.h"
+#include "core/core_options.h"
 
 #include <cstdlib>
 #include <cstring>

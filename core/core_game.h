@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "libretro/core_content.h"
-#include "libretro/core_input.h"
-#include "libretro/mixer.h"
+#include "core/core_content.h"
+#include "core/core_input.h"
+#include "core/mixer.h"
 #include "media/sound_bank.h"
 #include "play/player_host.h"
 #include "play/run_driver.h"

@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
-#include "libretro/core_content.h"
-#include "libretro/core_game.h"
-#include "libretro/core_options.h"
-#include "libretro/frontend_api.h"
+#include "core/core_content.h"
+#include "core/core_game.h"
+#include "core/core_options.h"
+#include "core/frontend_api.h"
 #include "raster/raster.h"
 
 #define RAVELMOOR_CORE_EXPORT extern "C" __attribute__((visibility("default")))

@@ -4,7 +4,7 @@
 // [SECTION] Starting and stopping
 // [SECTION] A frame's mix
 // [SECTION] The voices as bytes
-#include "libretro/mixer.h"
+#include "core/mixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,14 +3,14 @@
 // [SECTION] The run and its games
 // [SECTION] A frame
 // [SECTION] The state
-#include "libretro/core_game.h"
+#include "core/core_game.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "libretro/core_content.h"
-#include "libretro/core_fonts.h"
-#include "libretro/linked_game.h"
+#include "core/core_content.h"
+#include "core/core_fonts.h"
+#include "core/linked_game.h"
 #include "module/recording_host.h"
 #include "play/game_keys.h"
 #include "raster/raster.h"
