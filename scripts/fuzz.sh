@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes for SECONDS in all (default 60) with libFuzzer, address and
-# undefined-behaviour sanitizers, split between the two targets: the client's
-# calls and savestates. Fails on any finding; prints the figures of each.
+# undefined-behaviour sanitizers, split between the three targets: the
+# client's calls, savestates and the raster's drawing calls. Fails on any finding; prints the figures of each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -11,7 +11,7 @@ esac
 build=build/fuzz
 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELMOOR_FUZZ=ON \
   -DRAVELMOOR_TESTS=OFF -DRAVELMOOR_HOSTS=OFF -DRAVELMOOR_WERROR=ON > /dev/null
-cmake --build "$build" --target ravelmoor_client_fuzz ravelmoor_state_fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" > /dev/null
+cmake --build "$build" --target ravelmoor_client_fuzz ravelmoor_state_fuzz ravelmoor_raster_fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" > /dev/null
 mkdir -p "$build/findings"
 
 # fuzz TARGET SEED_CORPUS WORK_FOLDER SECONDS MAX_LEN
@@ -35,11 +35,16 @@ fuzz() {
   fi
 }
 
-first=$((seconds / 2))
-second=$((seconds - first))
+first=$((seconds * 2 / 5))
+second=$((seconds * 2 / 5))
+third=$((seconds - first - second))
 [ "$first" -gt 0 ] || first=1
 [ "$second" -gt 0 ] || second=1
+[ "$third" -gt 0 ] || third=1
 fuzz ravelmoor_client_fuzz fuzz/corpus "$build/corpus" "$first" 4096
 # A state is some four kilobytes; a little more lets the fuzzer try longer ones.
 fuzz ravelmoor_state_fuzz fuzz/state_corpus "$build/state_corpus" "$second" 8192
+# The raster starts from nothing: its calls are short, and the fuzzer finds them.
+mkdir -p "$build/raster_seeds"
+fuzz ravelmoor_raster_fuzz "$build/raster_seeds" "$build/raster_corpus" "$third" 4096
 echo "no findings in ${seconds}s"
