@@ -164,7 +164,7 @@ if [ -f "$PREFIX/complete" ]; then
     exit 0
 fi
 rm -rf "$PREFIX"
-WORK="$DEPS/work/$TRIPLE"
+WORK="$DEPS/scratch/$TRIPLE"
 rm -rf "$WORK"
 mkdir -p "$WORK" "$PREFIX/lib/pkgconfig" "$PREFIX/include"
 JOBS="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
