@@ -110,6 +110,9 @@ bool CoreGame::open(const CoreContent& content, const CoreSettings& settings, co
         }
     };
     startGame();
+    // Room for a state's parts, so that saving and loading allocate nothing.
+    pilotMemory_.reserve(kPilotBytes);
+    moduleState_.reserve(ModuleStateSize());
     return !run_.over();
 }
 
@@ -260,7 +263,8 @@ bool CoreGame::save(void* data, std::size_t size) const {
     out += CoreControls::kStateBytes;
     mixer_->save(out);
     out += Mixer::kStateBytes;
-    std::vector<std::uint8_t> pilot;
+    std::vector<std::uint8_t>& pilot = pilotMemory_;
+    pilot.clear();
     if (const Autopilot* p = const_cast<RunDriver&>(run_).autopilot(); p != nullptr) {
         p->SaveMemory(pilot);
     }
@@ -301,19 +305,16 @@ bool CoreGame::load(const void* data, std::size_t size) {
     // The autopilot's memory counts when it plays now; a state without it
     // leaves it as it is.
     Autopilot* pilot = run_.autopilot();
-    std::optional<Autopilot> remembered;
-    if (pilot != nullptr && pilotSize > 0) {
-        remembered = *pilot;
-        if (!remembered->LoadMemory(memory, pilotSize)) {
-            return false;
-        }
-    }
-    const StateBytes state(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + module);
-    if (std::string why; !run_.loadState(state, why)) {
+    const bool remember = pilot != nullptr && pilotSize > 0;
+    if (remember && !Autopilot::MemoryReads(memory, pilotSize)) {
         return false;
     }
-    if (remembered) {
-        *pilot = std::move(*remembered);
+    moduleState_.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + module);
+    if (std::string why; !run_.loadState(moduleState_, why)) {
+        return false;
+    }
+    if (remember) {
+        pilot->LoadMemory(memory, pilotSize);
     }
     mixer_->load(in + CoreControls::kStateBytes);
     controls_ = controls;
