@@ -16,6 +16,7 @@
 #include "raster/raster.h"
 #include "raster/text_drawer.h"
 #include "screens/screens.h"
+#include "standin/stand_in_sound.h"
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -91,6 +92,11 @@ bool CoreGame::open(const CoreContent& content, const CoreSettings& settings, co
     }
     bank_ = std::make_unique<SoundBank>(run_.setup().media,
                                         [this](const std::string& path, const std::string& why) { notes_(path, why); });
+    // Every sound the game may play is decoded now, not in the frame that
+    // first plays it.
+    for (const std::string& name : StandInSoundsAsked()) {
+        bank_->get("Media\\" + name);
+    }
     mixer_ = std::make_unique<Mixer>(*bank_);
     mixer_->setLevels(settings.musicVolume, settings.soundVolume);
     raster_ = std::make_unique<Raster>();
@@ -109,6 +115,10 @@ bool CoreGame::open(const CoreContent& content, const CoreSettings& settings, co
             raster_->beginFrame();
         }
     };
+    // The core's own screens drawn once, out of sight, so that their sizes
+    // and letters are ready before the first pause.
+    DrawPauseScreen(*over_, *text_);
+    DrawControlsHint(*over_, *text_, HintKeys{});
     startGame();
     // Room for a state's parts, so that saving and loading allocate nothing.
     pilotMemory_.reserve(kPilotBytes);
