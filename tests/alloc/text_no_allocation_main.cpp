@@ -76,8 +76,8 @@ int main() {
     TextDrawer text(strings);
     std::string error;
     if (!text.open(FileBytes(RAVELMOOR_TEST_FONT), FileBytes(RAVELMOOR_TEST_BOLD_FONT), error)) {
-        std::fprintf(stderr, "no font: %s\n", error.c_str());
-        return 1;
+        std::printf("skipped, no font: %s (scripts/install-deps.sh installs fonts-dejavu-core)\n", error.c_str());
+        return 77;
     }
     Raster raster;
     Keys keys;
