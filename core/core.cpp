@@ -47,12 +47,17 @@ struct Core {
 };
 std::unique_ptr<Core> g_core;
 
-void Log(int level, const std::string& line) {
+// Words as they stand are logged without a string made of them: the line
+// that a frame may bring costs no allocation.
+void Log(int level, const char* line) {
     if (g_frontend.log != nullptr) {
-        g_frontend.log(level, "[ravelmoor] %s\n", line.c_str());
+        g_frontend.log(level, "[ravelmoor] %s\n", line);
     } else {
-        std::fprintf(stderr, "ravelmoor: %s\n", line.c_str());
+        std::fprintf(stderr, "ravelmoor: %s\n", line);
     }
+}
+void Log(int level, const std::string& line) {
+    Log(level, line.c_str());
 }
 
 // No exception reaches the frontend: what threw is said in the log, the

@@ -16,6 +16,7 @@
 #include "raster/raster.h"
 #include "raster/text_drawer.h"
 #include "screens/screens.h"
+#include "standin/stand_in_sound.h"
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -91,6 +92,11 @@ bool CoreGame::open(const CoreContent& content, const CoreSettings& settings, co
     }
     bank_ = std::make_unique<SoundBank>(run_.setup().media,
                                         [this](const std::string& path, const std::string& why) { notes_(path, why); });
+    // Every sound the game may play is decoded now, not in the frame that
+    // first plays it.
+    for (const std::string& name : StandInSoundsAsked()) {
+        bank_->get("Media\\" + name);
+    }
     mixer_ = std::make_unique<Mixer>(*bank_);
     mixer_->setLevels(settings.musicVolume, settings.soundVolume);
     raster_ = std::make_unique<Raster>();
@@ -109,7 +115,14 @@ bool CoreGame::open(const CoreContent& content, const CoreSettings& settings, co
             raster_->beginFrame();
         }
     };
+    // The core's own screens drawn once, out of sight, so that their sizes
+    // and letters are ready before the first pause.
+    DrawPauseScreen(*over_, *text_);
+    DrawControlsHint(*over_, *text_, HintKeys{});
     startGame();
+    // Room for a state's parts, so that saving and loading allocate nothing.
+    pilotMemory_.reserve(kPilotBytes);
+    moduleState_.reserve(ModuleStateSize());
     return !run_.over();
 }
 
@@ -260,7 +273,8 @@ bool CoreGame::save(void* data, std::size_t size) const {
     out += CoreControls::kStateBytes;
     mixer_->save(out);
     out += Mixer::kStateBytes;
-    std::vector<std::uint8_t> pilot;
+    std::vector<std::uint8_t>& pilot = pilotMemory_;
+    pilot.clear();
     if (const Autopilot* p = const_cast<RunDriver&>(run_).autopilot(); p != nullptr) {
         p->SaveMemory(pilot);
     }
@@ -301,19 +315,16 @@ bool CoreGame::load(const void* data, std::size_t size) {
     // The autopilot's memory counts when it plays now; a state without it
     // leaves it as it is.
     Autopilot* pilot = run_.autopilot();
-    std::optional<Autopilot> remembered;
-    if (pilot != nullptr && pilotSize > 0) {
-        remembered = *pilot;
-        if (!remembered->LoadMemory(memory, pilotSize)) {
-            return false;
-        }
-    }
-    const StateBytes state(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + module);
-    if (std::string why; !run_.loadState(state, why)) {
+    const bool remember = pilot != nullptr && pilotSize > 0;
+    if (remember && !Autopilot::MemoryReads(memory, pilotSize)) {
         return false;
     }
-    if (remembered) {
-        *pilot = std::move(*remembered);
+    moduleState_.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + module);
+    if (std::string why; !run_.loadState(moduleState_, why)) {
+        return false;
+    }
+    if (remember) {
+        pilot->LoadMemory(memory, pilotSize);
     }
     mixer_->load(in + CoreControls::kStateBytes);
     controls_ = controls;

@@ -99,6 +99,11 @@ private:
     std::vector<GameEvent> events_;
     bool drawing_ = true; // this frame is shown
 
+    // Room kept for a state's parts: the autopilot's memory as it is saved,
+    // and the module's state as it is loaded.
+    mutable std::vector<std::uint8_t> pilotMemory_;
+    StateBytes moduleState_;
+
     // The core's own part of the state.
     long frames_ = 0;    // frames of this game
     long endFrames_ = 0; // frames since the game ended; 0 while it plays

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The table built into the player (data/strings.txt).
@@ -21,11 +22,11 @@ public:
     // `error` if given (the file is read with the bound for text files).
     bool load(const std::string& path, std::string* error = nullptr);
 
-    const std::string* find(const std::string& key) const;
+    const std::string* find(std::string_view key) const;
     std::size_t size() const { return texts_.size(); }
 
 private:
-    std::map<std::string, std::string> texts_;
+    std::map<std::string, std::string, std::less<>> texts_; // found by a view of the key
 };
 
 // What is wrong with the lines of the strings file at `path`, one
@@ -39,3 +40,6 @@ std::vector<std::string> StringsFileProblems(const std::string& path);
 // empty and parts beyond the placeholders are dropped. A key not in the table
 // is drawn as it stands, "|" and all.
 std::string FormatTextKey(const std::string& key, const StringTable& table);
+// The same words into `out`, which is cleared first and keeps its room: a
+// key formatted into a string that has room for its words allocates nothing.
+void FormatTextKeyInto(std::string_view key, const StringTable& table, std::string& out);

@@ -164,14 +164,20 @@ template <typename Fill> void RecordingHost::note(HostOp op, Fill&& fill) {
     if (!keepCalls && !listener) {
         return;
     }
-    HostCall c;
-    c.op = op;
-    fill(c);
+    // The call is made in one record kept from call to call, whose text keeps
+    // its room: a listener hears every frame's keys and paths without a copy
+    // of them made on the heap.
+    std::string text = std::move(current_.text);
+    text.clear();
+    current_ = HostCall{};
+    current_.text = std::move(text);
+    current_.op = op;
+    fill(current_);
     if (listener) {
-        listener(c);
+        listener(current_);
     }
     if (keepCalls) {
-        calls_.push_back(std::move(c));
+        calls_.push_back(current_);
     }
 }
 

@@ -130,6 +130,7 @@ private:
     template <typename Fill> void note(HostOp op, Fill&& fill);
     void reserved(int position);
 
+    HostCall current_; // the call being noted
     std::vector<HostCall> calls_;
     std::array<std::size_t, static_cast<int>(HostOp::Count)> counts_{};
     std::vector<TextureInfo> textures_;

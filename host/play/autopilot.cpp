@@ -19,6 +19,8 @@ constexpr float kHeroScreenX = 180.0f;
 constexpr float kGround = 395.0f;
 // A blow lands about three attack frames after the key: 0.4 s at 60 frames a second.
 constexpr double kBlowDelay = 0.37;
+// The sprites it follows in one frame, with room to spare.
+constexpr std::size_t kSpriteRoom = 256;
 
 std::string Lower(const std::string& s) {
     std::string out = s;
@@ -74,6 +76,12 @@ Autopilot::Role Autopilot::RoleOfPath(const std::string& path) {
 }
 
 // [SECTION] Watching a frame ----------------------------------------------------------------
+// Room for the sprites of a crowded frame, so that watching one allocates nothing.
+Autopilot::Autopilot() {
+    sprites_.reserve(kSpriteRoom);
+    lastSprites_.reserve(kSpriteRoom);
+}
+
 void Autopilot::Observe(const HostCall& call) {
     switch (call.op) {
     case HostOp::LoadTexture: {
@@ -474,16 +482,21 @@ void Autopilot::SaveMemory(std::vector<std::uint8_t>& out) const {
     PutReal(out, throwIn_);
 }
 
-bool Autopilot::LoadMemory(const std::uint8_t* data, std::size_t size) {
+// Read twice: once to judge the bytes, whole, and once into `into` (null the
+// first time), into the lists it has, so that a load allocates nothing.
+bool Autopilot::ReadMemory(const std::uint8_t* data, std::size_t size, Autopilot* into) {
     MemoryReader in{data, data + size};
     if (in.word(4) != kMemoryMagic) {
         return false;
     }
-    std::vector<Sprite> lists[2];
-    for (std::vector<Sprite>& list : lists) {
+    for (std::vector<Sprite>* list :
+         {into != nullptr ? &into->sprites_ : nullptr, into != nullptr ? &into->lastSprites_ : nullptr}) {
         const std::uint64_t count = in.word(4);
         if (count > kMostMemorySprites) {
             return false;
+        }
+        if (list != nullptr) {
+            list->clear();
         }
         for (std::uint64_t i = 0; i < count && in.ok; ++i) {
             const auto role = static_cast<int>(in.word(1));
@@ -492,7 +505,9 @@ bool Autopilot::LoadMemory(const std::uint8_t* data, std::size_t size) {
             if (role > kLastRole) {
                 return false;
             }
-            list.push_back(Sprite{static_cast<Role>(role), x, y, frame});
+            if (list != nullptr) {
+                list->push_back(Sprite{static_cast<Role>(role), x, y, frame});
+            }
         }
     }
     View view;
@@ -511,17 +526,27 @@ bool Autopilot::LoadMemory(const std::uint8_t* data, std::size_t size) {
     if (!in.ok || in.at != in.end || fading > 1 || holding > 1 || lastRole > kLastRole) {
         return false;
     }
-    sprites_ = std::move(lists[0]);
-    lastSprites_ = std::move(lists[1]);
-    view_ = view;
-    view_.fading = fading != 0;
-    heroY_ = heroY;
-    heroFrame_ = heroFrame;
-    holdingRight_ = holding != 0;
-    framesSinceAttack_ = sinceAttack;
-    lastDt_ = lastDt;
-    lastOpponentRole_ = static_cast<Role>(lastRole);
-    lastOpponentFrame_ = lastFrame;
-    throwIn_ = throwIn;
+    if (into == nullptr) {
+        return true;
+    }
+    Autopilot& a = *into;
+    a.view_ = view;
+    a.view_.fading = fading != 0;
+    a.heroY_ = heroY;
+    a.heroFrame_ = heroFrame;
+    a.holdingRight_ = holding != 0;
+    a.framesSinceAttack_ = sinceAttack;
+    a.lastDt_ = lastDt;
+    a.lastOpponentRole_ = static_cast<Role>(lastRole);
+    a.lastOpponentFrame_ = lastFrame;
+    a.throwIn_ = throwIn;
     return true;
+}
+
+bool Autopilot::MemoryReads(const std::uint8_t* data, std::size_t size) {
+    return ReadMemory(data, size, nullptr);
+}
+
+bool Autopilot::LoadMemory(const std::uint8_t* data, std::size_t size) {
+    return ReadMemory(data, size, nullptr) && ReadMemory(data, size, this);
 }

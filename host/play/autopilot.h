@@ -27,6 +27,8 @@ public:
         bool fading = false; // the black fade is over the view
     };
 
+    Autopilot();
+
     // Every host call, as it arrives.
     void Observe(const HostCall& call);
     // After a frame: the keys to send before the next one. `dt` is the time
@@ -38,9 +40,12 @@ public:
     // whose savestates hold the autopilot too (the frontend core's rewind and
     // run-ahead). The pictures' roles are not in it: they come again from the
     // textures of the game. LoadMemory refuses, changing nothing, bytes that
-    // SaveMemory did not write.
+    // SaveMemory did not write. Neither allocates once the lists have room
+    // (`out` for the bytes, the autopilot's own for what it saw).
     void SaveMemory(std::vector<std::uint8_t>& out) const;
     bool LoadMemory(const std::uint8_t* data, std::size_t size);
+    // Whether LoadMemory would take the bytes.
+    static bool MemoryReads(const std::uint8_t* data, std::size_t size);
 
     enum class Role {
         None,
@@ -82,6 +87,7 @@ private:
         float d = 0; // screen x relative to the hero
     };
 
+    static bool ReadMemory(const std::uint8_t* data, std::size_t size, Autopilot* into);
     bool ChooseAttack(const Sprite& opponent, double closing, std::uint32_t& key) const;
     bool MustJump(double dt) const;
     const Sprite* NearestOpponent() const;

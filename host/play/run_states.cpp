@@ -124,6 +124,7 @@ void RunStates::heard(const HostCall& c) {
         musicVolume_ = c.volume;
         if (firstMusic_.empty()) {
             firstMusic_ = c.text;
+            momentMusic_.reserve(firstMusic_.size()); // a load takes it without an allocation
         }
     } else if (c.op == HostOp::StopSound && !music_.empty() && SameSoundPath(music_, c.text)) {
         music_.clear();

@@ -1,9 +1,13 @@
 // TrueType text into the raster through stb_truetype. Each (font, size) gets
 // a glyph cache when the size is first used; a glyph's coverage is rendered
-// once, when first drawn, and every later draw is one coverage mask a glyph
-// handed to the raster in the text's colour. Lines are laid out once for
-// their words, size, weight and wrap width, and kept while they are drawn,
-// so an unchanged text costs no allocation from frame to frame.
+// once, with the size's printable ASCII letters or when first drawn, and
+// every later draw is one coverage mask a glyph handed to the raster in the
+// text's colour. Lines are laid out once for their words, size, weight and
+// wrap width, and kept while they are drawn. Nothing is allocated from frame
+// to frame, not even for a text that changes (the score counting up): the
+// words of text keys and the laid-out lines live in slots made when the
+// drawer opens, the least recently used taken over for a new one, each
+// keeping its room.
 //
 // The metrics are the ones SDL_ttf gave at 72 dpi: a point size is that many
 // pixels to the em, the font's ascent and height are its ascender and its
@@ -19,8 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -32,6 +37,15 @@ namespace {
 constexpr int kFlagCentre = 1, kFlagRight = 2, kFlagMiddle = 4, kFlagBottom = 8, kFlagWordBreak = 16;
 // Lines unused for this many frames are let go.
 constexpr std::uint64_t kKeepFrames = 120;
+// Laid-out lines kept at once, and the room each has for its words and
+// letters; longer lines make their slot's room larger once.
+constexpr std::size_t kLineSlots = 64;
+constexpr std::size_t kLineRoom = 128;
+// Text keys whose words are kept at once.
+constexpr std::size_t kWordSlots = 64;
+// Rendered when a size is first used, so that a score counting up finds
+// every digit there: the printable ASCII letters.
+constexpr char32_t kFirstReady = U' ', kLastReady = U'~';
 // Sizes the player's own screens may ask for; others draw nothing.
 constexpr int kSmallestSize = 1, kLargestSize = 256;
 // Boxes and points further off than this draw nothing.
@@ -69,34 +83,18 @@ struct PlacedGlyph {
 struct Layout {
     std::vector<PlacedGlyph> glyphs;
     int w = 0, rows = 0, rowHeight = 0;
-    std::uint64_t lastUsed = 0;
 };
 
-struct LayoutKey {
+// A laid-out line and what it was laid out for; free when not `used`.
+struct LineSlot {
     std::string text;
-    int size;
-    bool bold;
-    int wrap;
-};
-struct LayoutKeyView {
-    std::string_view text;
-    int size;
-    bool bold;
-    int wrap;
-};
-LayoutKeyView ViewOf(const LayoutKey& k) {
-    return LayoutKeyView{k.text, k.size, k.bold, k.wrap};
-}
-LayoutKeyView ViewOf(const LayoutKeyView& k) {
-    return k;
-}
-// Looked up by a view of the words, so a line drawn before makes no string.
-struct LayoutOrder {
-    using is_transparent = void;
-    template <class A, class B> bool operator()(const A& a, const B& b) const {
-        const LayoutKeyView x = ViewOf(a), y = ViewOf(b);
-        return std::tie(x.size, x.bold, x.wrap, x.text) < std::tie(y.size, y.bold, y.wrap, y.text);
-    }
+    int size = 0;
+    bool bold = false;
+    int wrap = 0;
+    Layout layout;
+    bool used = false;
+    std::uint64_t lastFrame = 0; // the frame it was last drawn in
+    std::uint64_t lastTurn = 0;  // and when, among all lines drawn
 };
 
 std::uint32_t Read16(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -110,13 +108,32 @@ std::uint32_t Read32(const std::vector<std::uint8_t>& b, std::size_t at) {
 struct TextDrawer::Fonts {
     Face regular, bold;
     std::map<std::pair<bool, int>, std::unique_ptr<SizedFont>> sizes;
-    std::map<LayoutKey, Layout, LayoutOrder> layouts;
-    std::uint64_t frame = 0;
+    std::vector<LineSlot> lines; // kLineSlots, made at open
+    // A line's letters while it is laid out, kept for the next.
+    std::vector<const Glyph*> letters;
+    std::vector<char32_t> codes;
+    std::vector<std::size_t> breaks;
+    std::uint64_t frame = 0, turn = 0;
     std::size_t layoutsMade = 0, glyphsMade = 0;
 
+    void makeRoom();
     SizedFont& sized(int size, bool heavy);
     const Glyph& glyph(SizedFont& font, char32_t c);
+    LineSlot& slotFor(std::string_view text, int size, bool heavy, int wrap, bool& found);
     const Layout& layout(std::string_view text, int size, bool heavy, int wrap);
+};
+
+// The words of text keys, as drawn lately: each key in a slot with its
+// words, the least recently used slot taken over for a new key.
+struct TextDrawer::Words {
+    struct Slot {
+        std::string key, words;
+        bool used = false;
+        std::uint64_t lastTurn = 0;
+    };
+    std::vector<Slot> slots;
+    std::uint64_t turn = 0;
+    std::set<std::string, std::less<>> reported; // keys whose overlong words were told of
 };
 
 // [SECTION] Checking and cutting --------------------------------------------------------------
@@ -268,8 +285,24 @@ SizedFont& TextDrawer::Fonts::sized(int size, bool heavy) {
         slot->ascent = CeilInt(f.ascender * static_cast<double>(slot->scale));
         slot->height = CeilInt((f.ascender - f.descender) * static_cast<double>(slot->scale));
         slot->lineSkip = CeilInt((f.ascender - f.descender + f.lineGap) * static_cast<double>(slot->scale));
+        slot->glyphs.reserve(2 * static_cast<std::size_t>(kLastReady - kFirstReady + 1));
+        for (char32_t c = kFirstReady; c <= kLastReady; ++c) {
+            glyph(*slot, c);
+        }
     }
     return *slot;
+}
+
+// The slots and the scratch lists, with room for the lines the game draws.
+void TextDrawer::Fonts::makeRoom() {
+    lines.resize(kLineSlots);
+    for (LineSlot& line : lines) {
+        line.text.reserve(kLineRoom);
+        line.layout.glyphs.reserve(kLineRoom);
+    }
+    letters.reserve(kMostTextBytes);
+    codes.reserve(kMostTextBytes);
+    breaks.reserve(kMostTextBytes);
 }
 
 const Glyph& TextDrawer::Fonts::glyph(SizedFont& font, char32_t c) {
@@ -294,22 +327,45 @@ const Glyph& TextDrawer::Fonts::glyph(SizedFont& font, char32_t c) {
     return font.glyphs.emplace(c, std::move(g)).first->second;
 }
 
+// The slot that holds the line, or the one to lay it out in: a free one, or
+// else the one drawn least recently.
+LineSlot& TextDrawer::Fonts::slotFor(std::string_view text, int size, bool heavy, int wrap, bool& found) {
+    LineSlot* spare = nullptr;
+    for (LineSlot& line : lines) {
+        if (line.used && line.size == size && line.bold == heavy && line.wrap == wrap && line.text == text) {
+            found = true;
+            return line;
+        }
+        if (spare == nullptr || (spare->used && (!line.used || line.lastTurn < spare->lastTurn))) {
+            spare = &line;
+        }
+    }
+    found = false;
+    return *spare;
+}
+
 // Lines break at the text's own line breaks and, with a wrap width above 0,
 // before a word that would reach past it: at the last space or tab that
 // still fits, which is dropped with any spaces after it; a word wider than
 // the box alone breaks where it must. Every line starts at the block's left
 // edge, and the block is its widest line wide.
 const Layout& TextDrawer::Fonts::layout(std::string_view text, int size, bool heavy, int wrap) {
-    const LayoutKeyView key{text, size, heavy, wrap};
-    auto found = layouts.find(key);
-    if (found != layouts.end()) {
-        found->second.lastUsed = frame;
-        return found->second;
+    bool found = false;
+    LineSlot& slot = slotFor(text, size, heavy, wrap, found);
+    slot.lastFrame = frame;
+    slot.lastTurn = ++turn;
+    if (found) {
+        return slot.layout;
     }
+    slot.used = true;
+    slot.text.assign(text);
+    slot.size = size;
+    slot.bold = heavy;
+    slot.wrap = wrap;
     SizedFont& font = sized(size, heavy);
-    std::vector<const Glyph*> letters;
-    std::vector<char32_t> codes;
-    std::vector<std::size_t> breaks; // where each paragraph ends
+    letters.clear();
+    codes.clear();
+    breaks.clear(); // where each paragraph ends
     for (std::size_t at = 0; at < text.size();) {
         const char32_t c = NextCharacter(text, at);
         if (c == U'\n') {
@@ -327,7 +383,10 @@ const Layout& TextDrawer::Fonts::layout(std::string_view text, int size, bool he
     };
     const auto spaceAt = [&](std::size_t i) { return codes[i] == U' ' || codes[i] == U'\t'; };
 
-    Layout out;
+    Layout& out = slot.layout;
+    out.glyphs.clear();
+    out.w = 0;
+    out.rows = 0;
     out.rowHeight = font.height;
     float widest = 0;
     // Letters [first, end) as the next row.
@@ -378,13 +437,13 @@ const Layout& TextDrawer::Fonts::layout(std::string_view text, int size, bool he
         start = end;
     }
     out.w = out.glyphs.empty() ? 0 : CeilInt(widest);
-    out.lastUsed = frame;
     ++layoutsMade;
-    return layouts.emplace(LayoutKey{std::string(text), size, heavy, wrap}, std::move(out)).first->second;
+    return out;
 }
 
 // [SECTION] Drawing ---------------------------------------------------------------------------
-TextDrawer::TextDrawer(const StringTable& strings) : strings_(strings), fonts_(std::make_unique<Fonts>()) {}
+TextDrawer::TextDrawer(const StringTable& strings)
+    : strings_(strings), fonts_(std::make_unique<Fonts>()), words_(std::make_unique<Words>()) {}
 
 TextDrawer::~TextDrawer() = default;
 
@@ -404,6 +463,14 @@ bool TextDrawer::open(std::vector<std::uint8_t> regular, std::vector<std::uint8_
                                     : "no font to draw text with (--font FILE names one)";
         return false;
     }
+    fonts_->makeRoom();
+    if (words_->slots.empty()) {
+        words_->slots.resize(kWordSlots);
+        for (Words::Slot& slot : words_->slots) {
+            slot.key.reserve(kLineRoom);
+            slot.words.reserve(kLineRoom);
+        }
+    }
     return true;
 }
 
@@ -411,24 +478,35 @@ bool TextDrawer::isOpen() const {
     return fonts_->regular.ok;
 }
 
-const std::string& TextDrawer::words(const std::string& key) {
-    auto it = words_.find(key);
-    if (it == words_.end()) {
-        if (words_.size() > 4096) {
-            words_.clear(); // a score that keeps changing must not grow this for ever
-        }
-        std::string text = FormatTextKey(key, strings_);
-        if (text.size() > kMostTextBytes) {
-            if (report) {
-                report(key.size() > 60 ? CutText(key, 60) + "..." : key,
-                       "its words are " + std::to_string(text.size()) + " bytes long; drawn cut to the first " +
-                           std::to_string(kMostTextBytes));
-            }
-            text = CutText(text, kMostTextBytes);
-        }
-        it = words_.emplace(key, std::move(text)).first;
+const std::string& TextDrawer::words(std::string_view key) {
+    Words& w = *words_;
+    if (w.slots.empty()) {
+        w.slots.resize(kWordSlots); // a drawer that never opened a font still tells words
     }
-    return it->second;
+    Words::Slot* slot = nullptr;
+    for (Words::Slot& s : w.slots) {
+        if (s.used && s.key == key) {
+            s.lastTurn = ++w.turn;
+            return s.words;
+        }
+        if (slot == nullptr || (slot->used && (!s.used || s.lastTurn < slot->lastTurn))) {
+            slot = &s;
+        }
+    }
+    slot->used = true;
+    slot->lastTurn = ++w.turn;
+    slot->key.assign(key);
+    FormatTextKeyInto(key, strings_, slot->words);
+    if (std::string& text = slot->words; text.size() > kMostTextBytes) {
+        if (report && w.reported.insert(slot->key).second) {
+            const std::string& k = slot->key;
+            report(k.size() > 60 ? CutText(k, 60) + "..." : k, "its words are " + std::to_string(text.size()) +
+                                                                   " bytes long; drawn cut to the first " +
+                                                                   std::to_string(kMostTextBytes));
+        }
+        text.resize(CutText(text, kMostTextBytes).size());
+    }
+    return slot->words;
 }
 
 void TextDrawer::draw(Raster& raster, const std::string& key, float x, float y, float width, float height, int format,
@@ -477,17 +555,16 @@ void TextDrawer::drawCentred(Raster& raster, const std::string& text, int cx, in
 
 void TextDrawer::endFrame() {
     ++fonts_->frame;
-    for (auto it = fonts_->layouts.begin(); it != fonts_->layouts.end();) {
-        if (fonts_->frame - it->second.lastUsed > kKeepFrames) {
-            it = fonts_->layouts.erase(it);
-        } else {
-            ++it;
+    for (LineSlot& line : fonts_->lines) {
+        if (line.used && fonts_->frame - line.lastFrame > kKeepFrames) {
+            line.used = false;
         }
     }
 }
 
 std::size_t TextDrawer::cachedLines() const {
-    return fonts_->layouts.size();
+    return static_cast<std::size_t>(
+        std::count_if(fonts_->lines.begin(), fonts_->lines.end(), [](const LineSlot& l) { return l.used; }));
 }
 
 std::size_t TextDrawer::linesLaidOut() const {

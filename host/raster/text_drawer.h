@@ -3,15 +3,16 @@
 // centres across, 2 puts the text on the right, 4 centres down and 8 puts it
 // at the bottom (both on one line), 16 breaks lines at words within the box.
 // Text is clipped to its box. Each font size gets one glyph cache, made when
-// the size is first used; a glyph is rendered once, when first drawn.
+// the size is first used; a glyph is rendered once, when its size is first
+// used (the printable ASCII letters) or when it is first drawn.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "media/text.h"
@@ -55,8 +56,9 @@ public:
     bool open(std::vector<std::uint8_t> regular, std::vector<std::uint8_t> bold, std::string& error);
     bool isOpen() const;
 
-    // The words a key stands for, remembered per key.
-    const std::string& words(const std::string& key);
+    // The words a key stands for, remembered for the keys drawn lately (the
+    // words stay put until many other keys have been asked for).
+    const std::string& words(std::string_view key);
     // The game's DrawText.
     void draw(Raster& raster, const std::string& key, float x, float y, float width, float height, int format,
               std::uint32_t colour);
@@ -72,7 +74,8 @@ public:
 
 private:
     struct Fonts;
+    struct Words;
     const StringTable& strings_;
     std::unique_ptr<Fonts> fonts_;
-    std::map<std::string, std::string> words_;
+    std::unique_ptr<Words> words_;
 };
