@@ -17,8 +17,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/frontend_api.h"
 #include "counting_new.h"
-#include "libretro/frontend_api.h"
 #include "world/world.h"
 
 namespace {
