@@ -228,6 +228,28 @@ TEST_F(StateTest, EveryStateOfAWholeGameSavesAndLoadsBackToTheSameBytes) {
     EXPECT_EQ(levelsSeen, 5) << "the scripted player went through the four levels and back";
 }
 
+// A blocked blow at the end of the hero's frame stuns him, and the frame end
+// then applies to the stun: his frame clock stands a little below 0 (seed 1
+// with the autopilot reaches it on level 2), and such a moment saves too.
+TEST_F(StateTest, AFrameClockLeftBelowZeroByAStunAtAFrameEndSavesAndLoads) {
+    Start(2);
+    for (int f = 0; f < 30; ++f) {
+        Frame(1.0 / 60.0);
+    }
+    for (const double clock : {-0.14, -state::kLongestTimer}) {
+        w.hero.frameTimer = clock;
+        Bytes saved(GameStateSize());
+        ASSERT_EQ(SaveGameState(saved.data(), saved.size()), saved.size()) << "clock " << clock;
+        Frame(1.0 / 60.0);
+        ASSERT_TRUE(LoadGameState(saved.data(), saved.size())) << "clock " << clock;
+        EXPECT_EQ(w.hero.frameTimer, clock);
+        EXPECT_EQ(Save(), saved);
+    }
+    w.hero.frameTimer = -2 * state::kLongestTimer; // no frame lasts that long
+    Bytes refused(GameStateSize());
+    EXPECT_EQ(SaveGameState(refused.data(), refused.size()), 0u);
+}
+
 TEST_F(StateTest, ALoadedGameGoesOnExactlyAsTheSavedOneDid) {
     Start(2);
     ScriptedPlayer player(TheClient());

@@ -66,6 +66,11 @@ constexpr Range kRisingRow{-kEndless, kFarthest, false};
 constexpr Range kTimer{0.0, kLongestTimer, false};
 constexpr Range kCountdown{-kEndless, kLongestTimer, true}; // runs on below 0 once the game is over
 constexpr Range kClock{0.0, kEndless, true};
+// An actor's frame clock. A blow at a frame's end may start another sequence
+// (a blocked blow stuns the hero), whose frame then ends at once and leaves
+// the clock up to one frame's duration below 0; Isolene, holding her smile,
+// gathers it for good.
+constexpr Range kFrameClock{-kLongestTimer, kEndless, true};
 constexpr Range kTurn{0.0, 360.0, false}; // the jump's angle, in degrees
 constexpr Range kUnit{0.0, 1.0, true};    // opacities and ramps
 constexpr Range kFrameStep{0.0, 0.1, true};
@@ -146,7 +151,7 @@ template <class Io, class ActorRecord>
     io.Small(a.currentSequence, -1, kSequenceSlots - 1);
     io.Small(a.framePosition, 0, kSequenceFrames);
     io.Frame(a.currentFrame);
-    io.Double(a.frameTimer, kClock); // Isolene, holding her smile, gathers it for good
+    io.Double(a.frameTimer, kFrameClock);
     io.Single(a.x, kPosition);
     io.Single(a.y, kPosition);
     io.Small(a.walkDirection, -1, 1);
