@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "media/sound.h"
+#include "window/sound.h"
 
 void Volume::softer() {
     music = std::max(0, music - kStep);

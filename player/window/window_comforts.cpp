@@ -6,10 +6,10 @@
 // [SECTION] Over the game
 #include "window/window_comforts.h"
 
-#include "media/sound.h"
 #include "raster/text_drawer.h"
 #include "screens/screens.h"
 #include "window/keymap.h"
+#include "window/sound.h"
 #include "window/window_screen.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "media/sound.h"
 #include "media/text_file.h"
 #include "play/player_host.h"
 #include "raster/raster.h"
@@ -16,6 +15,7 @@
 #include "settings.h"
 #include "setup.h"
 #include "window/keymap.h"
+#include "window/sound.h"
 #include "window/window_play.h"
 #include "window/window_screen.h"
 

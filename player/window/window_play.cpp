@@ -10,12 +10,12 @@
 #include <cstdio>
 
 #include "media/images.h"
-#include "media/sound.h"
 #include "play/player_host.h"
 #include "play/scores.h"
 #include "raster/text_drawer.h"
 #include "setup.h"
 #include "window/keymap.h"
+#include "window/sound.h"
 #include "window/window_screen.h"
 
 void WindowFail(const std::string& message) {

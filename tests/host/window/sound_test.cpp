@@ -19,9 +19,9 @@
 
 #include "json.h"
 #include "media/media.h"
-#include "media/sound.h"
 #include "play/player_host.h"
 #include "support.h"
+#include "window/sound.h"
 
 namespace {
 class SoundTest : public ::testing::Test {

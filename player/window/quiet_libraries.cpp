@@ -4,7 +4,7 @@
 // it, and SDL_mixer decodes nothing of ours.)
 #include <dlfcn.h>
 
-#include "media/sound.h"
+#include "window/sound.h"
 
 namespace {
 // ALSA's error handler: a printf-like function for every complaint.

@@ -1,7 +1,7 @@
 // The window's sound: the bank's samples as SDL_mixer chunks, played in
 // place at the bank's own rate, with channels remembered per path so
 // StopSound can stop exactly what that path started.
-#include "media/sound.h"
+#include "window/sound.h"
 
 #include <SDL.h>
 
