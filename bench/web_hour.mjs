@@ -12,7 +12,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { parseArgs } from "node:util";
-import { compileGame, instantiateGame } from "../web/src/game-module.js";
+import { compileGame, instantiateGame } from "../web/src/glue/game-module.js";
 
 const { values } = parseArgs({
   options: {

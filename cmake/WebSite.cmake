@@ -23,9 +23,8 @@ file(REMOVE_RECURSE ${SITE}/js ${SITE}/vendor)
 file(MAKE_DIRECTORY ${SITE}/js ${SITE}/vendor/browser_wasi_shim ${SITE}/fonts)
 file(COPY_FILE ${MODULE} ${SITE}/ravelmoor.wasm ONLY_IF_DIFFERENT)
 file(COPY ${SOURCE}/web/index.html ${SOURCE}/web/style.css DESTINATION ${SITE})
-# Every script of the page: they import each other by name.
-file(GLOB scripts ${SOURCE}/web/src/*.js)
-file(COPY ${scripts} DESTINATION ${SITE}/js)
+# Every script of the page, in its folders: they import each other by path.
+file(COPY ${SOURCE}/web/src/ DESTINATION ${SITE}/js FILES_MATCHING PATTERN "*.js")
 file(GLOB shim_scripts ${shim}/*.js)
 file(COPY ${shim_scripts} DESTINATION ${SITE}/vendor/browser_wasi_shim)
 # The fonts under the names the page asks for.

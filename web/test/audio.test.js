@@ -7,8 +7,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { SoundBoard, soundKey } from "../src/audio.js";
-import { MediaFolder } from "../src/media.js";
+import { SoundBoard, soundKey } from "../src/sound/audio.js";
+import { MediaFolder } from "../src/media/media.js";
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const SHARED_CASES = path.join(ROOT, "tests/host/sound_path_cases.json");

@@ -9,7 +9,7 @@ import test from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { parseStrings, resolveText } from "../src/strings.js";
+import { parseStrings, resolveText } from "../src/media/strings.js";
 import { SITE, countIn, framesNow, near, openPage, shot, waitFrames } from "./page-support.js";
 import { solidPng } from "./pictures.js";
 

@@ -4,8 +4,8 @@
 
 import test from "node:test";
 import assert from "node:assert/strict";
-import { KeyBindings, PadReader, acceptBindings, keyName, padActions, PAD } from "../src/controls.js";
-import { InputPath } from "../src/input.js";
+import { KeyBindings, PadReader, acceptBindings, keyName, padActions, PAD } from "../src/input/controls.js";
+import { InputPath } from "../src/input/input.js";
 
 const DOWN = 256;
 const UP = 257;

@@ -96,10 +96,10 @@ async function chooseFrames(inputs, frames) {
 function drawInPage(page, shots, scene) {
   return page.evaluate(
     async ({ shots, scene, dt }) => {
-      const { compileGame, instantiateGame } = await import("./js/game-module.js");
-      const { RecordingHost } = await import("./js/recording-host.js");
-      const { MediaFolder } = await import("./js/media.js");
-      const { loadArt, loadFonts } = await import("./js/assets.js");
+      const { compileGame, instantiateGame } = await import("./js/glue/game-module.js");
+      const { RecordingHost } = await import("./js/glue/recording-host.js");
+      const { MediaFolder } = await import("./js/media/media.js");
+      const { loadArt, loadFonts } = await import("./js/media/assets.js");
       const module = await compileGame(await (await fetch("ravelmoor.wasm")).arrayBuffer());
       const fonts = await loadFonts();
       const strings = await (await fetch("strings.txt")).text();

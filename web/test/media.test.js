@@ -2,7 +2,7 @@
 
 import test from "node:test";
 import assert from "node:assert/strict";
-import { mediaName, MediaFolder } from "../src/media.js";
+import { mediaName, MediaFolder } from "../src/media/media.js";
 
 test("a game path names a file under media/, in lower case, art as PNG", () => {
   const cases = [

@@ -9,8 +9,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { runGame, loadGameModule, parseInputs } from "../tools/run-game.js";
-import { commandPlayer, instantiateGame, Key, Message, SCREEN_WIDTH } from "../src/game-module.js";
-import { RecordingHost } from "../src/recording-host.js";
+import { commandPlayer, instantiateGame, Key, Message, SCREEN_WIDTH } from "../src/glue/game-module.js";
+import { RecordingHost } from "../src/glue/recording-host.js";
 import { solidDds, solidDxt1, solidPng } from "./pictures.js";
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");

@@ -3,7 +3,7 @@
 
 import test from "node:test";
 import assert from "node:assert/strict";
-import { REWIND_MOST_STATES, REWIND_SECONDS, RewindRing } from "../src/rewind.js";
+import { REWIND_MOST_STATES, REWIND_SECONDS, RewindRing } from "../src/glue/rewind.js";
 
 const state = (n) => Uint8Array.of(n & 255, (n >> 8) & 255);
 const number = (bytes) => bytes[0] | (bytes[1] << 8);

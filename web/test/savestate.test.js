@@ -11,9 +11,9 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { loadGameModule, runGame } from "../tools/run-game.js";
-import { instantiateGame, Key, Message } from "../src/game-module.js";
-import { RecordingHost } from "../src/recording-host.js";
-import { QUICK_SLOT_STORAGE_KEY, decodeState, encodeState, loadFromSlot, saveToSlot } from "../src/quick-slot.js";
+import { instantiateGame, Key, Message } from "../src/glue/game-module.js";
+import { RecordingHost } from "../src/glue/recording-host.js";
+import { QUICK_SLOT_STORAGE_KEY, decodeState, encodeState, loadFromSlot, saveToSlot } from "../src/glue/quick-slot.js";
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const WASM = path.join(process.env.RAVELMOOR_WEB_OUT ?? path.join(ROOT, "out/web"), "ravelmoor.wasm");

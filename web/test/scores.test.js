@@ -4,9 +4,9 @@
 
 import test from "node:test";
 import assert from "node:assert/strict";
-import { ScoreTable, acceptScores, SCORES_KEY } from "../src/scores.js";
-import { acceptVolume } from "../src/audio.js";
-import { keep, readKept } from "../src/storage.js";
+import { ScoreTable, acceptScores, SCORES_KEY } from "../src/keep/scores.js";
+import { acceptVolume } from "../src/sound/audio.js";
+import { keep, readKept } from "../src/keep/storage.js";
 
 // localStorage as a Map; `refuse` names keys whose writing fails.
 function fakeStorage(entries = {}, refuse = () => false) {

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { parseStrings, resolveText } from "../src/strings.js";
+import { parseStrings, resolveText } from "../src/media/strings.js";
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 // The text-key cases the native player's tests read too: both players must agree.

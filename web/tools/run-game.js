@@ -6,10 +6,10 @@
 // The input scripts are web/src/input-script.js's.
 
 import fs from "node:fs";
-import { compileGame, instantiateGame } from "../src/game-module.js";
-import { RecordingHost } from "../src/recording-host.js";
+import { compileGame, instantiateGame } from "../src/glue/game-module.js";
+import { RecordingHost } from "../src/glue/recording-host.js";
 
-export { formatInputs, parseInputs } from "../src/input-script.js";
+export { formatInputs, parseInputs } from "../src/input/input-script.js";
 
 const compiled = new Map();
 

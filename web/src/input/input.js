@@ -5,7 +5,7 @@
 // and up when the last one lets go, so a key held on two sources at once is
 // one press. A pause lets go of everything.
 
-import { Message } from "./game-module.js";
+import { Message } from "../glue/game-module.js";
 
 export class InputPath {
   // send(message, key): hands one key message to the game.

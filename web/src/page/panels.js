@@ -3,9 +3,9 @@
 // localStorage) and full screen. Opening a panel pauses the game; while the
 // Sound panel is open the music plays on, so that its level can be heard.
 
-import { ACTIONS, KEYS_KEY, displayKey } from "./controls.js";
-import { SOUND_KEY } from "./audio.js";
-import { keep } from "./storage.js";
+import { ACTIONS, KEYS_KEY, displayKey } from "../input/controls.js";
+import { SOUND_KEY } from "../sound/audio.js";
+import { keep } from "../keep/storage.js";
 
 export class Panels {
   // bindings: the KeyBindings; volume: the kept volumes; sound(): the

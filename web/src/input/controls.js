@@ -9,7 +9,7 @@
 // modifiers their own), except the codes of the six actions: once an action
 // has moved to another key, its old key sends nothing.
 
-import { Key } from "./game-module.js";
+import { Key } from "../glue/game-module.js";
 
 export const KEYS_KEY = "ravelmoor.keys";
 

@@ -5,9 +5,9 @@
 // once, at its first finished end: taken back into play (the quick slot, the
 // rewind) and ended again, it keeps the place that end gave it.
 
-import { SCORES_KEY } from "./scores.js";
-import { keep } from "./storage.js";
-import { resolveText } from "./strings.js";
+import { SCORES_KEY } from "../keep/scores.js";
+import { keep } from "../keep/storage.js";
+import { resolveText } from "../media/strings.js";
 
 const dateFormat = new Intl.DateTimeFormat(undefined, { dateStyle: "medium", timeStyle: "short" });
 

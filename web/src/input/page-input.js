@@ -4,7 +4,7 @@
 // a touch screen. Keys and buttons go through the one input path; a panel
 // that is open takes the keyboard for itself.
 
-import { Message, SCREEN_HEIGHT, SCREEN_WIDTH } from "./game-module.js";
+import { Message, SCREEN_HEIGHT, SCREEN_WIDTH } from "../glue/game-module.js";
 import { MODIFIER_CODES, gameKeyOf, keyName } from "./controls.js";
 
 export const isTouch = () => document.body.classList.contains("touch");

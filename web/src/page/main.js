@@ -17,22 +17,22 @@
 // input script FILE (a file of this site, as the trace tools write them) at
 // one frame of 1/60 s an animation frame, from the first frame on.
 
-import { compileGame, instantiateGame } from "./game-module.js";
-import { parseStrings, resolveText } from "./strings.js";
-import { parseInputs } from "./input-script.js";
-import { MediaFolder } from "./media.js";
-import { fetchOr, loadArt, loadFonts } from "./assets.js";
-import { SoundBoard, SOUND_KEY, DEFAULT_VOLUME, acceptVolume } from "./audio.js";
-import { KEYS_KEY, KeyBindings, PadReader, acceptBindings, displayKey } from "./controls.js";
-import { InputPath } from "./input.js";
-import { SCORES_KEY, ScoreTable, acceptScores } from "./scores.js";
-import { pageStorage, readKept } from "./storage.js";
-import { installQuickSlot, showNotice } from "./quick-slot.js";
+import { compileGame, instantiateGame } from "../glue/game-module.js";
+import { parseStrings, resolveText } from "../media/strings.js";
+import { parseInputs } from "../input/input-script.js";
+import { MediaFolder } from "../media/media.js";
+import { fetchOr, loadArt, loadFonts } from "../media/assets.js";
+import { SoundBoard, SOUND_KEY, DEFAULT_VOLUME, acceptVolume } from "../sound/audio.js";
+import { KEYS_KEY, KeyBindings, PadReader, acceptBindings, displayKey } from "../input/controls.js";
+import { InputPath } from "../input/input.js";
+import { SCORES_KEY, ScoreTable, acceptScores } from "../keep/scores.js";
+import { pageStorage, readKept } from "../keep/storage.js";
+import { installQuickSlot, showNotice } from "../glue/quick-slot.js";
 import { EndScreen } from "./end-screen.js";
 import { Panels } from "./panels.js";
 import { ControlsHint } from "./hint.js";
-import { bindPageInput, connectedPads, isTouch } from "./page-input.js";
-import { RewindRing, installRewindKeys } from "./rewind.js";
+import { bindPageInput, connectedPads, isTouch } from "../input/page-input.js";
+import { RewindRing, installRewindKeys } from "../glue/rewind.js";
 
 const $ = (id) => document.getElementById(id);
 const canvas = $("screen");

@@ -2,7 +2,7 @@
 // on-screen buttons on a touch screen and a controller's buttons when one is
 // connected. It goes at the first key press, click or touch.
 
-import { displayKey } from "./controls.js";
+import { displayKey } from "../input/controls.js";
 
 const escapeHtml = (s) => s.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
 
