@@ -44,11 +44,7 @@ Moment g_moments[kMomentCount];
 NullHost g_null;
 
 void Restore(const Moment& m) {
-    GameWorld& w = World();
-    SoundAliasMap table = std::move(w.SoundAliasTable);
-    w = m.world;
-    w.SoundAliasTable = std::move(table);
-    RestoreScoreWord(m.scoreWord);
+    RestoreMoment(m.world, m.scoreWord);
 }
 
 void FindAllMoments() {

@@ -114,3 +114,11 @@ void PressPattern(IMiniGameClient* client, int frame) {
         client->HandleKey(kMessageKeyUp, key);
     }
 }
+
+void RestoreMoment(const GameWorld& world, std::uint32_t scoreWord) {
+    GameWorld& w = World();
+    SoundAliasMap table = std::move(w.SoundAliasTable);
+    w = world;
+    w.SoundAliasTable = std::move(table);
+    RestoreScoreWord(scoreWord);
+}

@@ -25,5 +25,10 @@ constexpr int kBenchMoments = 8;
 extern const char* const kBenchMomentNames[kBenchMoments];
 std::vector<std::function<bool()>> BenchMoments();
 
+struct GameWorld;
+// Puts the module back into a kept moment: the game record (its sound alias
+// table, which never changes, left as it is) and the client's score word.
+void RestoreMoment(const GameWorld& world, std::uint32_t scoreWord);
+
 // Walks right, strikes at every height in turn and jumps: a key every 18 frames.
 void PressPattern(IMiniGameClient* client, int frame);

@@ -67,11 +67,7 @@ GridRequest RequestOf(const RecordingHost::TextureInfo& t) {
 }
 
 void Restore(const Moment& m) {
-    GameWorld& w = World();
-    SoundAliasMap table = std::move(w.SoundAliasTable);
-    w = m.world;
-    w.SoundAliasTable = std::move(table);
-    RestoreScoreWord(m.scoreWord);
+    RestoreMoment(m.world, m.scoreWord);
 }
 
 void Record(Moment& m) {
