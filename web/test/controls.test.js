@@ -129,6 +129,8 @@ test("a controller: the D-pad or left stick walks, A jumps, X, Y, B strike low, 
       .sort();
   assert.deepEqual(changes([pad(0, [0])]), ["+pad0:jump"]);
   assert.deepEqual(changes([pad(0, [0])]), [], "held is one press");
+  const still = [pad(0, [0])];
+  assert.equal(reader.poll(still), reader.poll(still), "a poll with nothing new makes no list of its own");
   assert.deepEqual(changes([pad(0, [0], 0.9), pad(1, [3])]), ["+pad0:right", "+pad1:high"]);
   assert.deepEqual(changes([null, pad(1, [3])]), ["-pad0:jump", "-pad0:right"], "unplugged: released");
   assert.deepEqual(changes([]), ["-pad1:high"]);

@@ -20,7 +20,6 @@
 #include "client/client.h"
 #include "command_buffer.h"
 #include "page_host.h"
-#include "picture.h"
 #include "ravelmoor/minigame.h"
 
 #define RAVELMOOR_EXPORT(name) extern "C" __attribute__((export_name(name)))
@@ -137,15 +136,12 @@ RAVELMOOR_EXPORT("query_flag") int WebQueryFlag() {
 }
 
 // [SECTION] The picture ----------------------------------------------------------------------
-namespace {
-alignas(16) std::uint8_t g_rgba[Raster::kPixels * 4];
-} // namespace
-
 // The picture of the last frame as R, G, B, A bytes, 800 × 600, rows top to
-// bottom: what the canvas's ImageData holds.
-RAVELMOOR_EXPORT("picture") std::uint8_t* WebPicture() {
-    page::PictureToRgba(g_host.raster().pixels(), g_rgba, Raster::kPixels);
-    return g_rgba;
+// bottom: what the canvas's ImageData holds. It is the raster's own buffer,
+// drawn in the canvas's byte order (picture.h), which stays where it is: the
+// page makes its ImageData over it once.
+RAVELMOOR_EXPORT("picture") std::uint32_t* WebPicture() {
+    return g_host.raster().pixels();
 }
 
 // [SECTION] A recorded frame drawn again -----------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "command_buffer.h"
+#include "picture.h"
 
 namespace page {
 
@@ -31,6 +32,7 @@ int PageHost::LoadTexture(const std::string& path, int mode, float frameWidth, f
     }
     (art.from == ArtFrom::StandIn ? standIns_ : fromArt_)++;
     const int id = nextId_++;
+    TradeRedAndBlue(art.image);
     raster_.setTexture(id, art.image, request);
     if (g_tracing) {
         std::uint32_t* w = TakeWords(13 + StringWords(path));
@@ -85,7 +87,7 @@ void PageHost::endFrame() {
 void PageHost::DrawSprite(int texture, float x, float y, int frame, float angle, std::uint32_t colour, float scaleX,
                           float scaleY, float u0, float v0, float u1, float v1) {
     if (drawing) {
-        raster_.drawSprite(texture, x, y, frame, angle, colour, scaleX, scaleY, u0, v0, u1, v1);
+        raster_.drawSprite(texture, x, y, frame, angle, TradeRedAndBlue(colour), scaleX, scaleY, u0, v0, u1, v1);
     }
     if (!g_tracing) {
         return;
@@ -135,7 +137,7 @@ void PageHost::SetClip(int left, int top, int right, int bottom) {
 void PageHost::DrawText(const std::string& key, float x, float y, float width, float height, int format,
                         std::uint32_t colour) {
     if (drawing) {
-        text_.draw(raster_, key, x, y, width, height, format, colour);
+        text_.draw(raster_, key, x, y, width, height, format, TradeRedAndBlue(colour));
     }
     if (g_tracing) {
         std::uint32_t* w = TakeWords(7 + StringWords(key));

@@ -1,7 +1,8 @@
 // The browser's host, in the module: the game's drawing goes into the same
 // raster and text drawer the native players draw with, so a frame is the
-// same picture bytes in the page as natively, and the page puts the picture
-// on its canvas once a frame. Textures come from the art the page fetched or
+// same picture bytes in the page as natively (drawn in the canvas's byte
+// order, picture.h), and the page puts the raster's buffer on its canvas once
+// a frame. Textures come from the art the page fetched or
 // are the stand-ins painted here; GetFrameSize answers from their frame
 // grids. Sounds and the end of the game go to the page through the command
 // buffer, and so does every call while a trace is asked for.

@@ -97,12 +97,31 @@ export function installQuickSlot({ game, say, storage, over = () => false, loade
   });
 }
 
-// Shows `text` in `element` for two seconds.
+// Shows `text` in `element` for two seconds. Said again while it shows (a
+// rewind says so every frame) it only stays on longer: the page is written
+// to when the text changes, and one timer at a time waits to take it away.
+const NOTICE_MS = 2000;
+
 export function showNotice(element, text) {
-  element.textContent = text;
-  element.hidden = false;
-  clearTimeout(element.noticeTimer);
+  if (element.hidden || element.noticeText !== text) {
+    element.textContent = text;
+    element.noticeText = text;
+    element.hidden = false;
+  }
+  element.noticeUntil = performance.now() + NOTICE_MS;
+  if (!element.noticeTimer) {
+    hideNoticeLater(element, NOTICE_MS);
+  }
+}
+
+function hideNoticeLater(element, ms) {
   element.noticeTimer = setTimeout(() => {
-    element.hidden = true;
-  }, 2000);
+    const left = element.noticeUntil - performance.now();
+    if (left > 0) {
+      hideNoticeLater(element, left);
+    } else {
+      element.noticeTimer = null;
+      element.hidden = true;
+    }
+  }, ms);
 }

@@ -187,75 +187,91 @@ export function acceptBindings(value) {
 // pauses. The native player maps SDL's controllers the same way.
 export const PAD = Object.freeze({ south: 0, east: 1, west: 2, north: 3, start: 9, left: 14, right: 15 });
 export const STICK_DEAD_ZONE = 0.5;
-const PAD_ACTIONS = [
-  ["jump", PAD.south],
-  ["low", PAD.west],
-  ["high", PAD.north],
-  ["medium", PAD.east],
-  ["pause", PAD.start],
-];
+// The actions a controller can hold, each a bit of a mask: the walks, then
+// the buttons of PAD_BUTTONS in order.
+const PAD_ACTIONS = ["left", "right", "jump", "low", "high", "medium", "pause"];
+const PAD_BUTTONS = [PAD.south, PAD.west, PAD.north, PAD.east, PAD.start];
 
 const pressed = (pad, i) => {
   const b = pad.buttons?.[i];
   return b !== undefined && (typeof b === "object" ? Boolean(b.pressed) : b === 1);
 };
 
-// The actions a controller holds down now.
-export function padActions(pad) {
-  const held = new Set();
+// The actions a controller holds down now, as a mask of PAD_ACTIONS' bits:
+// read every frame, so it makes nothing.
+function padMask(pad) {
   const x = Number(pad.axes?.[0] ?? 0);
+  let mask = 0;
   if (pressed(pad, PAD.left) || x < -STICK_DEAD_ZONE) {
-    held.add("left");
+    mask |= 1;
   }
   if (pressed(pad, PAD.right) || x > STICK_DEAD_ZONE) {
-    held.add("right");
+    mask |= 2;
   }
-  for (const [action, button] of PAD_ACTIONS) {
-    if (pressed(pad, button)) {
-      held.add(action);
+  for (let i = 0; i < PAD_BUTTONS.length; ++i) {
+    if (pressed(pad, PAD_BUTTONS[i])) {
+      mask |= 4 << i;
     }
   }
-  return held;
+  return mask;
+}
+
+// The actions a controller holds down now.
+export function padActions(pad) {
+  const mask = padMask(pad);
+  return new Set(PAD_ACTIONS.filter((_, i) => mask & (1 << i)));
 }
 
 // Turns polled controllers into presses and releases: poll() returns what
 // changed since the last poll, as { source, action, down }, with a source per
-// controller and action. A controller unplugged releases what it held.
+// controller and action. A controller unplugged releases what it held. A
+// poll in which nothing changed (nearly every frame) makes no garbage: it
+// returns the same empty list.
+const NO_CHANGES = Object.freeze([]);
+
 export class PadReader {
   constructor() {
-    this.held = new Map(); // pad index -> Set of actions
+    this.held = []; // by pad index: { mask, poll (the last poll that saw it) }
+    this.polls = 0;
   }
 
   poll(pads) {
-    const changes = [];
-    const seen = new Set();
-    for (const pad of pads ?? []) {
+    let changes = NO_CHANGES;
+    const poll = ++this.polls;
+    for (const pad of pads ?? NO_CHANGES) {
       if (!pad || pad.connected === false) {
         continue;
       }
-      seen.add(pad.index);
-      const now = padActions(pad);
-      const before = this.held.get(pad.index) ?? new Set();
-      for (const action of before) {
-        if (!now.has(action)) {
-          changes.push({ source: `pad${pad.index}:${action}`, action, down: false });
-        }
+      const mask = padMask(pad);
+      const entry = (this.held[pad.index] ??= { mask: 0, poll });
+      entry.poll = poll;
+      if (mask !== entry.mask) {
+        changes = noteChanges(changes, pad.index, entry.mask, mask);
+        entry.mask = mask;
       }
-      for (const action of now) {
-        if (!before.has(action)) {
-          changes.push({ source: `pad${pad.index}:${action}`, action, down: true });
-        }
-      }
-      this.held.set(pad.index, now);
     }
-    for (const [index, before] of this.held) {
-      if (!seen.has(index)) {
-        for (const action of before) {
-          changes.push({ source: `pad${index}:${action}`, action, down: false });
-        }
-        this.held.delete(index);
+    for (let index = 0; index < this.held.length; ++index) {
+      const entry = this.held[index];
+      if (entry !== undefined && entry.poll !== poll) {
+        changes = noteChanges(changes, index, entry.mask, 0);
+        this.held[index] = undefined;
       }
     }
     return changes;
   }
+}
+
+// The releases, then the presses, of a controller whose mask went from
+// `before` to `now`, added to `changes` (a new list the first time).
+function noteChanges(changes, index, before, now) {
+  const list = changes === NO_CHANGES ? [] : changes;
+  for (const down of [false, true]) {
+    const bits = down ? now & ~before : before & ~now;
+    PAD_ACTIONS.forEach((action, i) => {
+      if (bits & (1 << i)) {
+        list.push({ source: `pad${index}:${action}`, action, down });
+      }
+    });
+  }
+  return list;
 }

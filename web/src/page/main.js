@@ -66,6 +66,7 @@ const play = {
   still: false, // a frame of no time is being drawn, which is no part of the game
   ring: new RewindRing(),
   rewinding: false, // Backspace or the Rewind button is held
+  rewindNotice: null, // what the notice bar says while it is
   entered: null, // the game's place in the best scores (-1: not among them), once a finished end entered it
   last: 0, // the time of the last animation frame
   pollPads: () => {}, // reads the controllers
@@ -282,7 +283,9 @@ function rewindStep() {
   if (state !== null) {
     drawStill(state);
   }
-  say("Player_Rewinding");
+  // Said every frame of the hold: the text is looked up once.
+  play.rewindNotice ??= resolveText(play.strings, "Player_Rewinding");
+  showNotice(noticeBar, play.rewindNotice);
 }
 
 // A game the quick slot or the rewind took back from its end plays on.
