@@ -14,6 +14,8 @@ const sent = (page) => page.evaluate(() => window.ravelmoor.sent.map(([m, k]) =>
 const sounds = (page) => page.evaluate(() => [...window.ravelmoor.stats.sounds]);
 const state = (page) =>
   page.evaluate(() => ({ frames: window.ravelmoor.frames, paused: window.ravelmoor.paused }));
+// The animation frames the page has run, the game's or not.
+const ticks = (page) => page.evaluate(() => window.ravelmoor.timing.frames);
 // The page's account of the game that ended, or of the last frame.
 const told = (page) =>
   page.evaluate(() => {
@@ -85,14 +87,17 @@ test("a pause sends no frames, lets go of held keys, lets no time pass; P, Pause
   assert.equal((await state(page)).paused, true);
   assert.deepEqual(await sentSince(page, from), [[UP, 39]], "the held arrow is let go");
 
-  // Paused: no frames, the same dimmed picture, no keys or mouse for the game.
+  // Paused: no frames, the same dimmed picture, no keys or mouse for the game,
+  // and no animation frames asked of the browser.
   const paused = await state(page);
   const dimmed = await shot(page, "paused.png");
+  const ticked = await ticks(page);
   await page.keyboard.press("a");
   await page.keyboard.up("ArrowRight");
   await page.mouse.move(400, 300);
   await page.waitForTimeout(400);
   assert.equal((await state(page)).frames, paused.frames, "no Update, no RenderFrame");
+  assert.equal(await ticks(page), ticked, "no animation frames");
   const later = await shot(page, "paused-later.png");
   assert.equal(countIn(later, [0, 0, 800, 600], (p, x, y) => !near(p, dimmed.at(x, y), 0)), 0, "nothing drawn");
   assert.deepEqual(await sentSince(page, from), [[UP, 39]], "nothing reaches the game");

@@ -14,6 +14,7 @@ export const isTouch = () => document.body.classList.contains("touch");
 // polling for them, at a cost in processor time every frame.
 let padsSeen = false;
 window.addEventListener("gamepadconnected", () => (padsSeen = true));
+export const padsWereSeen = () => padsSeen;
 
 export const connectedPads = () => {
   if (!padsSeen) {

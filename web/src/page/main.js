@@ -31,7 +31,7 @@ import { installQuickSlot, showNotice } from "../glue/quick-slot.js";
 import { EndScreen } from "./end-screen.js";
 import { Panels } from "./panels.js";
 import { ControlsHint } from "./hint.js";
-import { bindPageInput, connectedPads, isTouch } from "../input/page-input.js";
+import { bindPageInput, connectedPads, isTouch, padsWereSeen } from "../input/page-input.js";
 import { RewindRing, installRewindKeys } from "../glue/rewind.js";
 
 const $ = (id) => document.getElementById(id);
@@ -68,7 +68,8 @@ const play = {
   rewinding: false, // Backspace or the Rewind button is held
   rewindNotice: null, // what the notice bar says while it is
   entered: null, // the game's place in the best scores (-1: not among them), once a finished end entered it
-  last: 0, // the time of the last animation frame
+  last: null, // the time of the last animation frame, null after a wait without frames
+  asked: false, // an animation frame has been asked for
   pollPads: () => {}, // reads the controllers
 };
 const input = new InputPath((message, key) => play.game?.handleKey(message, key));
@@ -161,7 +162,6 @@ async function boot() {
   play.sound.setVolume(panels.volume);
   bindInput();
   panels.bind();
-  requestAnimationFrame(tick);
   await startGame();
 }
 
@@ -218,6 +218,7 @@ async function startGameNow() {
   if (!panels.open) {
     canvas.focus();
   }
+  wake();
 }
 
 // The first screen waits for the player, so that the controls hint can be
@@ -300,6 +301,7 @@ function backIntoPlay() {
   if (!panels.open) {
     canvas.focus();
   }
+  wake();
 }
 
 function say(key, part) {
@@ -311,6 +313,22 @@ function begin() {
   if (page.waiting) {
     page.waiting = false;
     hint.hide();
+    wake();
+  }
+}
+
+// ---- Animation frames ---------------------------------------------------------------
+// The page asks for animation frames only while something needs them: a game
+// in play, or a controller to read. A page that waits (its first screen, a
+// pause, the end screen) asks for none, so that the browser makes no frames
+// for it; whatever ends the wait wakes the frames again. The first frame
+// after a wait only notes the time, so that the wait is no part of the game.
+const needsFrames = () => padsWereSeen() || (page.running && !page.paused && !page.waiting);
+
+function wake() {
+  if (!play.asked && needsFrames()) {
+    play.asked = true;
+    requestAnimationFrame(tick);
   }
 }
 
@@ -318,9 +336,12 @@ function begin() {
 // paused or waiting for its first press it gets its Update and its
 // RenderFrame. A pause lets no time pass.
 function tick(now) {
+  play.asked = false;
   const start = performance.now();
   play.pollPads();
-  if (page.running && !page.paused && !page.waiting && play.rewinding) {
+  if (play.last === null) {
+    // The first frame after a wait.
+  } else if (page.running && !page.paused && !page.waiting && play.rewinding) {
     rewindStep();
   } else if (page.running && !page.paused && !page.waiting) {
     const elapsed = play.replay ? replayStep() : Math.max(0, now - play.last) / 1000;
@@ -336,12 +357,12 @@ function tick(now) {
       }
     }
   }
-  play.last = now;
   const spent = performance.now() - start;
   page.timing.frames++;
   page.timing.total += spent;
   page.timing.worst = Math.max(page.timing.worst, spent);
-  requestAnimationFrame(tick);
+  play.last = needsFrames() ? now : null;
+  wake();
 }
 
 // A replayed frame: the script's events of this frame, then its step.
@@ -364,6 +385,7 @@ function setPaused(paused) {
   pausedLayer.hidden = !paused;
   pauseButton.textContent = paused ? "Go on" : "Pause";
   play.sound?.hold(panels.holdsSound(paused));
+  wake();
 }
 
 function pause() {
@@ -458,6 +480,8 @@ function bindInput() {
     begin,
     sendMouse,
   });
+  // A controller seen for the first time is read every frame from then on.
+  window.addEventListener("gamepadconnected", () => wake());
   pausedLayer.addEventListener("click", () => goOn());
   $("again").addEventListener("click", () => startGame());
   pauseButton.addEventListener("click", () => {
