@@ -12,6 +12,10 @@
 # Usage: core_in_frontend.sh CORE INFO CEILING_CORE [FRAMES] [ROUNDS]
 set -euo pipefail
 
+if [ $# -lt 3 ]; then
+  echo "usage: bench/core_in_frontend.sh CORE INFO CEILING_CORE [FRAMES] [ROUNDS] (scripts/bench.sh builds and passes them)" >&2
+  exit 2
+fi
 core=$(realpath "$1") info=$(realpath "$2") ceiling=$(realpath "$3")
 frames=${4:-2400} rounds=${5:-3}
 for tool in retroarch Xvfb dbus-run-session python3; do
